@@ -139,7 +139,7 @@ void writeDwgR2000File(const Database &database, OutputFile &out, Version versio
     out.write(Bytes(headerSize, '\0'));
     out.write(variables);
     out.write(classes);
-    cx.streamTo(out);
+    cx.streamTo([&out](std::string_view object) { out.write(object); });
     writeTables(cx);
     writeBlocksAndEntities(cx);
     writeNonGraphicObjects(cx);
@@ -148,14 +148,7 @@ void writeDwgR2000File(const Database &database, OutputFile &out, Version versio
     const ObjectPlaces &objects = cx.placesInHandleOrder();
     const std::size_t mapAddress = objectsAddress + cx.streamedSize();
     std::size_t mapSize = 0;
-    auto place = objects.begin();
-    auto next = [&](ObjectPlace &p) {
-        if (place == objects.end())
-            return false;
-        p = *place++;
-        return true;
-    };
-    writeObjectMap(next, objectsAddress, [&](std::string_view section) {
+    writeObjectMap(objects, objectsAddress, [&](std::string_view section) {
         out.write(section);
         mapSize += section.size();
     });

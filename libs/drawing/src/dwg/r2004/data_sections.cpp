@@ -106,38 +106,43 @@ constexpr std::size_t kAppInfoPageLimit = 0x400;
 
 } // namespace
 
-std::vector<NamedSection> dataSections(DwgContext &cx) {
-    const std::vector<EncodedObject> &encoded = cx.objectsInHandleOrder();
+std::vector<NamedSection> writeSections(const Database &database, Version version,
+                                        SectionSink &sink) {
+    // The objects section comes last in the section map, but its pages are made first: the
+    // other sections depend on every object (the map, the handle seed), and objects held
+    // until the end would cost far more than their places.
+    constexpr std::size_t kObjectsSection = 7;
+    DwgContext cx(database, version);
+    sink.beginSection(kObjectsSection, kPageLimit);
     Bytes mark;
     appendLong(mark, kObjectsMark);
+    sink.write(mark);
+    cx.streamTo([&sink](std::string_view object) { sink.write(object); });
+    writeTables(cx);
+    writeBlocksAndEntities(cx);
+    writeNonGraphicObjects(cx);
+    sink.endSection();
+
+    const ObjectPlaces &objects = cx.placesInHandleOrder();
+    Bytes map;
+    writeObjectMap(objects, kObjectsMarkSize, [&map](std::string_view part) { map += part; });
     std::vector<NamedSection> out;
     out.push_back(
         {"AcDb:Header", framedSection(kVariablesBegin, headerVariables(cx), kVariablesEnd)});
     out.push_back({"AcDb:AuxHeader", auxHeader(cx)});
     out.push_back({"AcDb:Classes", framedSection(kClassesBegin, classesData(cx), kClassesEnd)});
-    out.push_back({"AcDb:Handles", objectMap(encoded, kObjectsMarkSize)});
+    out.push_back({"AcDb:Handles", std::move(map)});
     out.push_back({"AcDb:Template", templateSection(cx)});
-    out.push_back({"AcDb:ObjFreeSpace", freeSpace(cx, encoded.size(), 0)});
+    out.push_back({"AcDb:ObjFreeSpace", freeSpace(cx, objects.size(), 0)});
     out.push_back({"AcDb:AppInfo", appInfo(), kAppInfoPageLimit});
-    out.push_back({"AcDb:AcDbObjects", std::move(mark), kPageLimit, &encoded});
+    out.push_back({"AcDb:AcDbObjects", Bytes()});
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (i != kObjectsSection) {
+            sink.beginSection(i, out[i].pageLimit);
+            sink.write(out[i].data);
+            sink.endSection();
+        }
     return out;
-}
-
-std::size_t NamedSection::size() const {
-    std::size_t total = data.size();
-    if (objects)
-        for (const EncodedObject &o : *objects)
-            total += o.size;
-    return total;
-}
-
-EncodedSections encodeSections(const Database &database, Version version) {
-    auto cx = std::make_unique<DwgContext>(database, version);
-    writeTables(*cx);
-    writeBlocksAndEntities(*cx);
-    writeNonGraphicObjects(*cx);
-    std::vector<NamedSection> sections = dataSections(*cx);
-    return {std::move(cx), std::move(sections)};
 }
 
 } // namespace drawing::dwg
