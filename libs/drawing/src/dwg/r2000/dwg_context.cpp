@@ -52,6 +52,8 @@ const Entity *DwgContext::writtenForm(const Entity &e) const {
 
 namespace {
 
+constexpr std::size_t kLargeObject = std::size_t{1} << 20;
+
 // Keeps of entries of the same handle, sorted by handle and then in the order they were
 // added, the last one.
 void keepLastOfEachHandle(ObjectPlaces &list) {
@@ -73,6 +75,8 @@ void DwgContext::add(Handle handle, ObjectWriter &w) {
     sink_(scratch_);
     places_.push_back({handle, streamed_});
     streamed_ += scratch_.size();
+    if (scratch_.capacity() > kLargeObject) // a block header of a cloud: not kept for the rest
+        scratch_ = std::string();
 }
 
 void DwgContext::streamTo(ObjectSink sink) {

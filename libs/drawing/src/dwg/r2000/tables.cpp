@@ -337,6 +337,12 @@ void blockHeaders(DwgContext &cx) {
         w.handle(HandleCode::HardPointer, 0);
         w.handle(HandleCode::HardOwner, block->blockBegin);
         if (cx.r2004()) {
+            // Room for every soft pointer at once (none above the seed's width), as a cloud's
+            // points make this list megabytes long.
+            std::size_t width = 1;
+            for (Handle h = cx.seed.peek(); h != 0; h >>= 8)
+                ++width;
+            w.streams().reserveHandles(w.streams().handles().bitCount() / 8 + owned * width + 64);
             cx.forEachWrittenPart(*block, [&](const Entity &part) {
                 w.handle(HandleCode::SoftPointer, part.handle());
             });

@@ -108,9 +108,10 @@ constexpr std::size_t kAppInfoPageLimit = 0x400;
 
 std::vector<NamedSection> writeSections(const Database &database, Version version,
                                         SectionSink &sink) {
-    // The objects section comes last in the section map, but its pages are made first: the
-    // other sections depend on every object (the map, the handle seed), and objects held
-    // until the end would cost far more than their places.
+    // The objects section comes last in the section map, but its pages are made first, and
+    // the map's next: the other sections depend on every object (the map, the handle seed),
+    // and objects held until the end would cost far more than their places.
+    constexpr std::size_t kHandlesSection = 3;
     constexpr std::size_t kObjectsSection = 7;
     DwgContext cx(database, version);
     sink.beginSection(kObjectsSection, kPageLimit);
@@ -122,22 +123,24 @@ std::vector<NamedSection> writeSections(const Database &database, Version versio
     writeBlocksAndEntities(cx);
     writeNonGraphicObjects(cx);
     sink.endSection();
-
+    // The map too, as it is made.
     const ObjectPlaces &objects = cx.placesInHandleOrder();
-    Bytes map;
-    writeObjectMap(objects, kObjectsMarkSize, [&map](std::string_view part) { map += part; });
+    sink.beginSection(kHandlesSection, kPageLimit);
+    writeObjectMap(objects, kObjectsMarkSize, [&sink](std::string_view part) { sink.write(part); });
+    sink.endSection();
+
     std::vector<NamedSection> out;
     out.push_back(
         {"AcDb:Header", framedSection(kVariablesBegin, headerVariables(cx), kVariablesEnd)});
     out.push_back({"AcDb:AuxHeader", auxHeader(cx)});
     out.push_back({"AcDb:Classes", framedSection(kClassesBegin, classesData(cx), kClassesEnd)});
-    out.push_back({"AcDb:Handles", std::move(map)});
+    out.push_back({"AcDb:Handles", Bytes()});
     out.push_back({"AcDb:Template", templateSection(cx)});
     out.push_back({"AcDb:ObjFreeSpace", freeSpace(cx, objects.size(), 0)});
     out.push_back({"AcDb:AppInfo", appInfo(), kAppInfoPageLimit});
     out.push_back({"AcDb:AcDbObjects", Bytes()});
     for (std::size_t i = 0; i < out.size(); ++i)
-        if (i != kObjectsSection) {
+        if (i != kObjectsSection && i != kHandlesSection) {
             sink.beginSection(i, out[i].pageLimit);
             sink.write(out[i].data);
             sink.endSection();

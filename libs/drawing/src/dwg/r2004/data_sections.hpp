@@ -19,9 +19,9 @@ struct NamedSection {
 
 // Encodes every object of the drawing and every section of the file in the forms of
 // `version` (R2004 and later) into `sink`: first the objects section, its objects as they are
-// encoded, then every other section. Returns the sections in the order of the section map,
-// which `sink` was given as their numbers; the objects section's data stay empty, its bytes
-// went to the sink alone.
+// encoded, then the object map as it is made, then every other section. Returns the sections
+// in the order of the section map, which `sink` was given as their numbers; the data of the
+// objects and the map stay empty, their bytes went to the sink alone.
 std::vector<NamedSection> writeSections(const Database &database, Version version,
                                         SectionSink &sink);
 
