@@ -54,26 +54,13 @@ namespace {
 
 constexpr std::size_t kLargeObject = std::size_t{1} << 20;
 
-// Keeps of entries of the same handle, sorted by handle and then in the order they were
-// added, the last one.
-void keepLastOfEachHandle(ObjectPlaces &list) {
-    auto kept = list.begin();
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (kept != list.begin() && (kept - 1)->handle == it->handle)
-            *(kept - 1) = *it;
-        else
-            *kept++ = *it;
-    }
-    list.erase(kept, list.end());
-}
-
 } // namespace
 
 void DwgContext::add(Handle handle, ObjectWriter &w) {
     scratch_.clear();
     w.finish(scratch_);
     sink_(scratch_);
-    places_.push_back({handle, streamed_});
+    places_.set(handle, streamed_);
     streamed_ += scratch_.size();
     if (scratch_.capacity() > kLargeObject) // a block header of a cloud: not kept for the rest
         scratch_ = std::string();
@@ -82,19 +69,9 @@ void DwgContext::add(Handle handle, ObjectWriter &w) {
 void DwgContext::streamTo(ObjectSink sink) {
     sink_ = std::move(sink);
     // The few handles given out while writing (stand-ins' parts are given theirs already) fit
-    // in the margin; more only grow the list.
+    // in the margin; more only grow the table.
     constexpr Handle margin = 256;
     places_.reserve(static_cast<std::size_t>(seed.peek() + margin));
-}
-
-const ObjectPlaces &DwgContext::placesInHandleOrder() {
-    // Offsets grow as objects are added: sorted by them too, the places need no stable sort
-    // and so no buffer of their size.
-    std::sort(places_.begin(), places_.end(), [](const ObjectPlace &a, const ObjectPlace &b) {
-        return a.handle != b.handle ? a.handle < b.handle : a.offset < b.offset;
-    });
-    keepLastOfEachHandle(places_);
-    return places_;
 }
 
 Handle DwgContext::linetype(const char *name) const {

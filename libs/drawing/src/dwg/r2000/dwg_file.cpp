@@ -145,14 +145,14 @@ void writeDwgR2000File(const Database &database, OutputFile &out, Version versio
     writeNonGraphicObjects(cx);
 
     const std::size_t objectsAddress = headerSize + variables.size() + classes.size();
-    const ObjectPlaces &objects = cx.placesInHandleOrder();
+    const ObjectPlaces &objects = cx.places();
     const std::size_t mapAddress = objectsAddress + cx.streamedSize();
     std::size_t mapSize = 0;
     writeObjectMap(objects, objectsAddress, [&](std::string_view section) {
         out.write(section);
         mapSize += section.size();
     });
-    const Bytes space = freeSpace(cx, objects.size(), objectsAddress);
+    const Bytes space = freeSpace(cx, objects.count(), objectsAddress);
     const Bytes templ = templateSection(cx);
     const std::size_t spaceAddress = mapAddress + mapSize;
     const std::size_t templateAddress = spaceAddress + space.size();

@@ -63,9 +63,8 @@ void writeObjectMap(const ObjectPlaces &places, std::size_t firstOffset,
     Bytes section;
     Handle lastHandle = 0;
     std::int64_t lastOffset = 0;
-    for (const ObjectPlace &object : places) {
-        const Handle handle = object.handle;
-        const std::size_t offset = firstOffset + object.offset;
+    places.forEach([&](Handle handle, std::uint64_t place) {
+        const std::size_t offset = firstOffset + place;
         Bytes pair = modularCharBytes(static_cast<std::int64_t>(handle - lastHandle));
         pair += modularCharBytes(static_cast<std::int64_t>(offset) - lastOffset);
         if (section.size() + pair.size() + 2 > kMapSectionLimit) {
@@ -78,7 +77,7 @@ void writeObjectMap(const ObjectPlaces &places, std::size_t firstOffset,
         section += pair;
         lastHandle = handle;
         lastOffset = static_cast<std::int64_t>(offset);
-    }
+    });
     if (!section.empty())
         closeSection(section);
     closeSection(section); // the empty last section

@@ -124,7 +124,7 @@ std::vector<NamedSection> writeSections(const Database &database, Version versio
     writeNonGraphicObjects(cx);
     sink.endSection();
     // The map too, as it is made.
-    const ObjectPlaces &objects = cx.placesInHandleOrder();
+    const ObjectPlaces &objects = cx.places();
     sink.beginSection(kHandlesSection, kPageLimit);
     writeObjectMap(objects, kObjectsMarkSize, [&sink](std::string_view part) { sink.write(part); });
     sink.endSection();
@@ -136,7 +136,7 @@ std::vector<NamedSection> writeSections(const Database &database, Version versio
     out.push_back({"AcDb:Classes", framedSection(kClassesBegin, classesData(cx), kClassesEnd)});
     out.push_back({"AcDb:Handles", Bytes()});
     out.push_back({"AcDb:Template", templateSection(cx)});
-    out.push_back({"AcDb:ObjFreeSpace", freeSpace(cx, objects.size(), 0)});
+    out.push_back({"AcDb:ObjFreeSpace", freeSpace(cx, objects.count(), 0)});
     out.push_back({"AcDb:AppInfo", appInfo(), kAppInfoPageLimit});
     out.push_back({"AcDb:AcDbObjects", Bytes()});
     for (std::size_t i = 0; i < out.size(); ++i)
