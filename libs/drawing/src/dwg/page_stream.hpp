@@ -37,7 +37,7 @@ public:
 
 template <class Coded> class PageStream final : public SectionSink {
 public:
-    using Code = std::function<Coded(const std::string &data)>;    // on a worker
+    using Code = std::function<Coded(const std::string &data)>;      // on a worker
     using Place = std::function<void(Coded coded, const PageCut &)>; // on this thread, in order
 
     // `code` must be safe to call on several threads at once.

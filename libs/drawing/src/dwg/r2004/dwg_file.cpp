@@ -112,8 +112,8 @@ Bytes sectionMap(const std::vector<NamedSection> &sections,
         const SectionPages &s = placed[i];
         appendLongLong(out, s.size);
         for (std::uint32_t v : {static_cast<std::uint32_t>(s.pages.size()),
-                                static_cast<std::uint32_t>(sections[i].pageLimit), 1u,
-                                kCompressed, sectionId(i), 0u}) // not encrypted
+                                static_cast<std::uint32_t>(sections[i].pageLimit), 1u, kCompressed,
+                                sectionId(i), 0u}) // not encrypted
             appendLong(out, v);
         Bytes name(sections[i].name);
         name.resize(64, '\0');

@@ -82,10 +82,10 @@ Bytes sectionMap(const std::vector<NamedSection> &sections,
         std::uint64_t size = 0;
         for (const PageOfSection &p : pages[s])
             size += p.dataSize;
-        for (std::uint64_t v : {size, std::uint64_t{section.pageLimit},
-                                std::uint64_t{0}, // not encrypted
-                                sectionHash(name), std::uint64_t{2 * (name.size() + 1)},
-                                std::uint64_t{0}, kRsEncoded, std::uint64_t{pages[s].size()}})
+        for (std::uint64_t v :
+             {size, std::uint64_t{section.pageLimit}, std::uint64_t{0}, // not encrypted
+              sectionHash(name), std::uint64_t{2 * (name.size() + 1)}, std::uint64_t{0}, kRsEncoded,
+              std::uint64_t{pages[s].size()}})
             appendLongLong(out, v);
         for (char c : name) {
             out += c;
