@@ -3,6 +3,7 @@
 
 #include "dwg/r2004/data_sections.hpp"
 
+#include "dwg/r2004/page_coding.hpp"
 #include "dwg/r2007/stream_set.hpp"
 
 #include <cmath>
@@ -101,6 +102,14 @@ Bytes appInfo() {
     return out;
 }
 
+// Zeros that keep a section of `size` bytes from ending one to three bytes into a page: so
+// short a page has no stream. Both sections that can be that long end before the zeros for
+// every reader: the objects are found through the map, the map ends with its empty part.
+Bytes paddingAfter(std::uint64_t size) {
+    const std::uint64_t last = size % kPageLimit;
+    return Bytes(last > 0 && last < kShortestStreamData ? kShortestStreamData - last : 0, '\0');
+}
+
 // Its pages are smaller than those of the other sections.
 constexpr std::size_t kAppInfoPageLimit = 0x400;
 
@@ -122,11 +131,17 @@ std::vector<NamedSection> writeSections(const Database &database, Version versio
     writeTables(cx);
     writeBlocksAndEntities(cx);
     writeNonGraphicObjects(cx);
+    sink.write(paddingAfter(kObjectsMarkSize + cx.streamedSize()));
     sink.endSection();
     // The map too, as it is made.
     const ObjectPlaces &objects = cx.places();
     sink.beginSection(kHandlesSection, kPageLimit);
-    writeObjectMap(objects, kObjectsMarkSize, [&sink](std::string_view part) { sink.write(part); });
+    std::uint64_t mapSize = 0;
+    writeObjectMap(objects, kObjectsMarkSize, [&](std::string_view part) {
+        sink.write(part);
+        mapSize += part.size();
+    });
+    sink.write(paddingAfter(mapSize));
     sink.endSection();
 
     std::vector<NamedSection> out;
