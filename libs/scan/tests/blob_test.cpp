@@ -52,8 +52,8 @@ TEST(Quantisation, RangesKeepZeroAndPositivityAndStayWithinHalfAStep) {
 // The stored multiples, exactly: halves go away from zero, a positive range never becomes 0,
 // and a value beyond what 32 bits hold leaves the component unquantised.
 TEST(Quantisation, MultiplesRoundHalvesAwayFromZero) {
-    const std::vector<float> values = {2.5f, -2.5f, 0.5f, -0.5f, 1.4999999f, -1.5f, 3.0f,
-                                       2147483520.0f};
+    const std::vector<float> values = {2.5f,       -2.5f, 0.5f, -0.5f,
+                                       1.4999999f, -1.5f, 3.0f, 2147483520.0f};
     const std::vector<int32_t> expected = {3, -3, 1, -1, 1, -2, 3, 2147483520};
     std::vector<int32_t> multiples(values.size());
     ASSERT_TRUE(sornscan::Quantise(values.data(), values.size(), 1.0, false, multiples.data()));

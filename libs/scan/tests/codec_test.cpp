@@ -80,7 +80,9 @@ TEST(TransposeDerive, StoresRowDeltasByBytePlane) {
     };
     const std::vector<Case> cases = {
         // 1, 2 | 3, 5 | 2 as little-endian 32-bit values; 2 - 3 wraps to 0xffffffff.
-        {4, 2, {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 5, 1, 0, 0, 2, 0, 0, 0},
+        {4,
+         2,
+         {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 5, 1, 0, 0, 2, 0, 0, 0},
          {1, 1, 2, 2, 255, 0, 0, 0, 1, 255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255}},
         // Three-byte elements in rows of two: (10,20,30) (11,25,28) | (9,20,40).
         {3, 2, {10, 20, 30, 11, 25, 28, 9, 20, 40}, {10, 1, 255, 20, 5, 0, 30, 254, 10}},
