@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -50,6 +51,27 @@ TEST(LosslessCodecs, GiveBackEveryByteAtEveryLevel) {
                         ._Decode(payload.data(), payload.size(), shape, out.data());
                     EXPECT_EQ(in, out);
                 }
+}
+
+// A thread's encoder is used again from blob to blob: what it encoded before, at another level
+// or size, changes nothing in the bytes, which are those of a thread that encodes only this.
+TEST(LosslessCodecs, SameBytesWhateverTheThreadEncodedBefore) {
+    for (auto &codec : LosslessCodecs()) {
+        SCOPED_TRACE(codec->GetName());
+        std::vector<uint8_t> first = SmoothElements(4, 64), other = SmoothElements(4, 200);
+        ChunkShape firstShape{4, 64 * 64, 64}, otherShape{4, 200 * 200, 200};
+        auto encode = [&](int level, const std::vector<uint8_t> &in, const ChunkShape &shape) {
+            codec->SetCompressionLevel(level);
+            std::vector<uint8_t> payload;
+            codec->_Encode(in.data(), shape, payload);
+            return payload;
+        };
+        std::vector<uint8_t> alone;
+        std::thread([&] { alone = encode(1, first, firstShape); }).join();
+        encode(2, other, otherShape);
+        encode(0, first, firstShape);
+        EXPECT_EQ(encode(1, first, firstShape), alone);
+    }
 }
 
 TEST(LosslessCodecs, RefuseDamagedOrShortPayloads) {
