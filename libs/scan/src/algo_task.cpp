@@ -27,8 +27,13 @@ using sornbase::SornException;
 
 namespace {
 
-// Results waiting for the caller; the worker pauses while this many wait.
-constexpr size_t kMaxQueued = 32;
+// Results waiting for the caller; the worker pauses while this many wait. The caller only
+// hands them on to the writer, so a short queue keeps it busy; each result holds a patch's
+// colours.
+constexpr size_t kMaxQueued = 8;
+// Patches a thread colours ahead of the one handed on: two keep every processor busy, more
+// only hold colours in memory.
+constexpr size_t kColouredAheadPerThread = 2;
 constexpr auto kWaitForData = std::chrono::milliseconds(2);
 
 struct Job {
@@ -227,7 +232,8 @@ private:
                 Push(std::move(sector), stop);
                 SetProgress(base + share * static_cast<double>(k + 1) / order.size());
                 return true;
-            });
+            },
+            kColouredAheadPerThread);
     }
 
     static std::unique_ptr<ColorizedSector> ColourSector(const ScanData &scan,

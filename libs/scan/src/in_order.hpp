@@ -17,9 +17,10 @@ namespace sornscan {
 
 // make(k) runs on the pool for every k in [0, count) (it may throw: the exception is thrown
 // again from the use of that item); use(k, result) runs on this thread in order and returns
-// false to stop, after which no new item is started.
+// false to stop, after which no new item is started. At most windowPerThread items a thread
+// are started ahead of the one in use: enough for a slow item to hold up only its own thread.
 template <typename Result, typename Make, typename Use>
-void ForEachInOrder(size_t count, Make make, Use use) {
+void ForEachInOrder(size_t count, Make make, Use use, size_t windowPerThread = 4) {
     struct Slot {
         std::optional<Result> result;
         std::exception_ptr failure;
@@ -28,7 +29,7 @@ void ForEachInOrder(size_t count, Make make, Use use) {
     // No more threads than items: a short run is not worth starting idle threads for.
     const auto threads = static_cast<unsigned>(
         std::clamp<size_t>(count, 1, std::max(1u, std::thread::hardware_concurrency())));
-    const size_t window = 4 * static_cast<size_t>(threads);
+    const size_t window = std::max<size_t>(1, windowPerThread) * threads;
     std::vector<Slot> slots(count);
     std::mutex slotsMutex; // guards slots
     std::condition_variable slotDone;

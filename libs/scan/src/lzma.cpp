@@ -24,6 +24,14 @@ struct StreamGuard {
     ~StreamGuard() { lzma_end(&stream); }
 };
 
+// Starting an encoder on a stream that had one keeps its match finder's tables when the
+// dictionary size is the same, as it is for every patch of a scan: a fresh encoder would
+// allocate and fault in megabytes per blob. The bytes it writes are the same either way.
+lzma_stream &ThreadEncoderStream() {
+    thread_local StreamGuard encoder;
+    return encoder.stream;
+}
+
 } // namespace
 
 void LzmaBytes(const uint8_t *in, uint64_t size, int codecLevel, std::vector<uint8_t> &out) {
@@ -31,28 +39,28 @@ void LzmaBytes(const uint8_t *in, uint64_t size, int codecLevel, std::vector<uin
     if (lzma_lzma_preset(&options, LzmaPreset(codecLevel)))
         throw sornbase::SornException("LZMA preset unavailable");
     options.dict_size = DictionaryFor(size, options.dict_size);
-    StreamGuard guard;
-    if (lzma_alone_encoder(&guard.stream, &options) != LZMA_OK)
+    lzma_stream &stream = ThreadEncoderStream();
+    if (lzma_alone_encoder(&stream, &options) != LZMA_OK)
         throw sornbase::SornException("LZMA encoder cannot start");
     out.resize(size + size / 8 + 1024);
-    guard.stream.next_in = in;
-    guard.stream.avail_in = size;
-    guard.stream.next_out = out.data();
-    guard.stream.avail_out = out.size();
+    stream.next_in = in;
+    stream.avail_in = size;
+    stream.next_out = out.data();
+    stream.avail_out = out.size();
     for (;;) {
-        lzma_ret rc = lzma_code(&guard.stream, LZMA_FINISH);
+        lzma_ret rc = lzma_code(&stream, LZMA_FINISH);
         if (rc == LZMA_STREAM_END)
             break;
         if (rc != LZMA_OK)
             throw sornbase::SornException("LZMA compression failed");
-        if (guard.stream.avail_out == 0) {
+        if (stream.avail_out == 0) {
             size_t done = out.size();
             out.resize(done * 2);
-            guard.stream.next_out = out.data() + done;
-            guard.stream.avail_out = out.size() - done;
+            stream.next_out = out.data() + done;
+            stream.avail_out = out.size() - done;
         }
     }
-    out.resize(guard.stream.total_out);
+    out.resize(stream.total_out);
 }
 
 void UnlzmaBytes(const uint8_t *in, uint64_t size, uint8_t *out, uint64_t expected) {

@@ -18,9 +18,14 @@ bool Quantise(const float *values, uint64_t count, double step, bool keepPositiv
     constexpr double limit = std::numeric_limits<int32_t>::max();
     for (uint64_t k = 0; k < count; ++k) {
         double scaled = static_cast<double>(values[k]) / step;
-        if (!std::isfinite(scaled) || std::fabs(scaled) > limit)
+        if (!(std::fabs(scaled) <= limit)) // infinite, not a number or too large
             return false;
-        auto q = static_cast<int32_t>(std::llround(scaled));
+        // Rounded half away from zero, as llround does, without its library call: within the
+        // limit the truncation and what it leaves are exact.
+        auto whole = static_cast<int64_t>(scaled);
+        double rest = scaled - static_cast<double>(whole);
+        whole += rest >= 0.5 ? 1 : rest <= -0.5 ? -1 : 0;
+        auto q = static_cast<int32_t>(whole);
         if (keepPositive && values[k] > 0 && q <= 0)
             q = 1;
         out[k] = q;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <optional>
 
@@ -104,6 +105,9 @@ RotationSearch::RotationSearch(const ScanPanorama &finest, ImageLevels &image) {
         l.width = level.width;
         l.image = &image.AtWidth(level.width);
         l.edgeImage = &image.EdgesAtWidth(level.width);
+        // Sized once: growing by doubling would hold two copies at a time.
+        l.samples.reserve(static_cast<size_t>(std::count_if(level.count.begin(), level.count.end(),
+                                                            [](uint32_t n) { return n != 0; })));
         for (int y = 0; y < level.height; ++y)
             for (int x = 0; x < level.width; ++x) {
                 if (!level.Valid(x, y))
@@ -119,7 +123,8 @@ RotationSearch::RotationSearch(const ScanPanorama &finest, ImageLevels &image) {
             break;
         level = level.Halved();
     }
-    levels_.assign(fineFirst.rbegin(), fineFirst.rend());
+    levels_.assign(std::make_move_iterator(fineFirst.rbegin()),
+                   std::make_move_iterator(fineFirst.rend()));
 }
 
 double RotationSearch::Correlation(const Rotation &rotation, const std::vector<Sample> &samples,

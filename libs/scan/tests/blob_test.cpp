@@ -1,6 +1,7 @@
 // Quantisation and the self-describing blob: what survives encoding, and what a damaged blob
 // does.
 #include "blob.hpp"
+#include "quantisation.hpp"
 
 #include <sornbase/sorn_exception.hpp>
 #include <sorncodecs/chunk_codecs.hpp>
@@ -46,6 +47,22 @@ TEST(Quantisation, RangesKeepZeroAndPositivityAndStayWithinHalfAStep) {
             EXPECT_NEAR(out[k], ranges[k], 0.5e-4 + 1e-6);
         }
     }
+}
+
+// The stored multiples, exactly: halves go away from zero, a positive range never becomes 0,
+// and a value beyond what 32 bits hold leaves the component unquantised.
+TEST(Quantisation, MultiplesRoundHalvesAwayFromZero) {
+    const std::vector<float> values = {2.5f,       -2.5f, 0.5f, -0.5f,
+                                       1.4999999f, -1.5f, 3.0f, 2147483520.0f};
+    const std::vector<int32_t> expected = {3, -3, 1, -1, 1, -2, 3, 2147483520};
+    std::vector<int32_t> multiples(values.size());
+    ASSERT_TRUE(sornscan::Quantise(values.data(), values.size(), 1.0, false, multiples.data()));
+    EXPECT_EQ(multiples, expected);
+    const float tiny[] = {0.2f};
+    ASSERT_TRUE(sornscan::Quantise(tiny, 1, 1.0, true, multiples.data()));
+    EXPECT_EQ(multiples[0], 1);
+    const float beyond[] = {2147483648.0f};
+    EXPECT_FALSE(sornscan::Quantise(beyond, 1, 1.0, false, multiples.data()));
 }
 
 TEST(Quantisation, AnglesStayWithinHalfAStep) {

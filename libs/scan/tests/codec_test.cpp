@@ -1,5 +1,7 @@
 // Every codec on every kind of element it serves: lossless ones give back the same bytes,
 // JPEG gives back a close image, and a damaged payload is refused.
+#include "compressors.hpp"
+
 #include <sornbase/sorn_exception.hpp>
 #include <sorncodecs/chunk_codecs.hpp>
 
@@ -8,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -50,6 +53,27 @@ TEST(LosslessCodecs, GiveBackEveryByteAtEveryLevel) {
                 }
 }
 
+// A thread's encoder is used again from blob to blob: what it encoded before, at another level
+// or size, changes nothing in the bytes, which are those of a thread that encodes only this.
+TEST(LosslessCodecs, SameBytesWhateverTheThreadEncodedBefore) {
+    for (auto &codec : LosslessCodecs()) {
+        SCOPED_TRACE(codec->GetName());
+        std::vector<uint8_t> first = SmoothElements(4, 64), other = SmoothElements(4, 200);
+        ChunkShape firstShape{4, 64 * 64, 64}, otherShape{4, 200 * 200, 200};
+        auto encode = [&](int level, const std::vector<uint8_t> &in, const ChunkShape &shape) {
+            codec->SetCompressionLevel(level);
+            std::vector<uint8_t> payload;
+            codec->_Encode(in.data(), shape, payload);
+            return payload;
+        };
+        std::vector<uint8_t> alone;
+        std::thread([&] { alone = encode(1, first, firstShape); }).join();
+        encode(2, other, otherShape);
+        encode(0, first, firstShape);
+        EXPECT_EQ(encode(1, first, firstShape), alone);
+    }
+}
+
 TEST(LosslessCodecs, RefuseDamagedOrShortPayloads) {
     for (auto &codec : LosslessCodecs()) {
         if (codec->GetCodecId() == CodecId::Raw)
@@ -66,6 +90,36 @@ TEST(LosslessCodecs, RefuseDamagedOrShortPayloads) {
         std::vector<uint8_t> big(4 * 33 * 33);
         EXPECT_THROW(codec->_Decode(payload.data(), payload.size(), larger, big.data()),
                      sornbase::SornException);
+    }
+}
+
+// The stored form, byte for byte: each element less its predecessor in the row (the first of
+// a row less the first of the row above), the bytes grouped by plane; the last row is short.
+TEST(TransposeDerive, StoresRowDeltasByBytePlane) {
+    struct Case {
+        uint32_t width, rowLength;
+        std::vector<uint8_t> elements, stored;
+    };
+    const std::vector<Case> cases = {
+        // 1, 2 | 3, 5 | 2 as little-endian 32-bit values; 2 - 3 wraps to 0xffffffff.
+        {4,
+         2,
+         {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 5, 1, 0, 0, 2, 0, 0, 0},
+         {1, 1, 2, 2, 255, 0, 0, 0, 1, 255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255}},
+        // Three-byte elements in rows of two: (10,20,30) (11,25,28) | (9,20,40).
+        {3, 2, {10, 20, 30, 11, 25, 28, 9, 20, 40}, {10, 1, 255, 20, 5, 0, 30, 254, 10}},
+        // No row length: one row.
+        {1, 0, {5, 7, 6}, {5, 2, 255}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.width);
+        uint64_t count = c.elements.size() / c.width;
+        std::vector<uint8_t> stored;
+        sornscan::TransposeDerive(c.elements.data(), c.width, count, c.rowLength, stored);
+        EXPECT_EQ(stored, c.stored);
+        std::vector<uint8_t> back(c.elements.size());
+        sornscan::UndoTransposeDerive(stored.data(), c.width, count, c.rowLength, back.data());
+        EXPECT_EQ(back, c.elements);
     }
 }
 

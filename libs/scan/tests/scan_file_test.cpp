@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <numeric>
 #include <set>
 
@@ -218,6 +219,45 @@ TEST(ScanWriter, RefusesPatchesThatDoNotFitAndStaysUsable) {
     auto parts = writer.EndCreation();
     EXPECT_EQ(parts.at("PointCount"), 32u * 32u);
     EXPECT_THROW(writer.EndCreation(), sornbase::SornException);
+}
+
+// A patch's bounds in the index come from its finite values, and for theta and phi only from
+// the points with a range above 0, wherever those lie in the patch.
+TEST(ScanWriter, PatchBoundsCountOnlyFiniteValuesWithARange) {
+    testsupport::TempDir dir;
+    std::string path = dir.file("scan.kesp");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    std::vector<float> ranges(64 * 64, 0.0f), theta(64 * 64, 0.5f);
+    for (size_t k = 0; k < ranges.size(); k += 3)
+        ranges[k] = 1.0f + static_cast<float>(k % 7); // 1 to 7
+    ranges[5] = nan;
+    ranges[9] = infinity; // not a bound of the ranges, but a point with a range
+    theta[1] = -100.0f;   // no range
+    theta[5] = 100.0f;    // no range
+    theta[3] = -2.0f;
+    theta[9] = 3.0f;
+    theta[12] = nan;
+    {
+        sornio::KespScanWriter writer;
+        writer.CreateNew(path, scanfixtures::FixtureGrid({}));
+        sornio::FlatPatchDescriptor range(ComponentType::Range, 4, 0, 0.1, nullptr);
+        range.data = ranges.data();
+        range.elementCount = ranges.size();
+        sornio::FlatPatchDescriptor angle(ComponentType::Theta, 4, 0, 1e-6, nullptr);
+        angle.data = theta.data();
+        angle.elementCount = theta.size();
+        writer.AddPatch({&range, &angle}, 0, 0);
+        writer.EndCreation();
+    }
+    sornio::KespScanReader reader;
+    reader.Open(sornbase::sornInFile(path));
+    sornbase::tBasePolarPoint<float> low, high;
+    reader.GetBoundingBox(0, 0, low, high);
+    EXPECT_EQ(low.range, 1.0f);
+    EXPECT_EQ(high.range, 7.0f);
+    EXPECT_EQ(low.theta, -2.0f);
+    EXPECT_EQ(high.theta, 3.0f);
 }
 
 TEST(ScanWriter, LeavesNothingWithoutEndCreation) {
