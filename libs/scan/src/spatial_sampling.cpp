@@ -54,10 +54,10 @@ bool ComputeSpatialSampling(double distance, unsigned firstSide, unsigned second
     // mostly crowded out by a point that crowds this one too.
     std::vector<uint32_t> owner(firstSide + 2, kNone);
     uint32_t lastKept = kNone;
-    for (size_t k = 0; k < count; ++k) {
+    for (size_t k = 0, column = 0; k < count;
+         ++k, column = column + 1 == firstSide ? 0 : column + 1) {
         if (!(range[k] > 0))
             continue;
-        size_t column = k % firstSide;
         // As PolarToCartesian(range, theta, phi), from the cached values.
         sornscan::CachedAngle &azimuth = columns[column];
         azimuth.Update(theta[k]);
