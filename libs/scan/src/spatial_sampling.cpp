@@ -9,6 +9,7 @@
 #include <sornbase/polar.hpp>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace KespAlgo {
@@ -50,9 +51,12 @@ bool ComputeSpatialSampling(double distance, unsigned firstSide, unsigned second
     std::vector<sornscan::CachedAngle> columns(firstSide); // azimuths, by column in the patch
     sornscan::CachedAngle row;                             // the elevation of the current row
     // Per patch column (one unused either side), the kept point that crowded out the column's
-    // last point, or that point itself when kept. The point to the left and those above are
-    // mostly crowded out by a point that crowds this one too.
+    // last point, or that point itself when kept. The points above are mostly crowded out by
+    // a point that crowds this one too; so is the point before, whose one is held at hand.
     std::vector<uint32_t> owner(firstSide + 2, kNone);
+    uint32_t before = kNone;
+    constexpr double far = std::numeric_limits<double>::infinity(); // close to no point
+    sornbase::CartesianPoint beforePoint{far, far, far};
     uint32_t lastKept = kNone;
     for (size_t k = 0, column = 0; k < count;
          ++k, column = column + 1 == firstSide ? 0 : column + 1) {
@@ -73,41 +77,39 @@ bool ComputeSpatialSampling(double distance, unsigned firstSide, unsigned second
         };
         // A likely point counts only if the search of the cells below would meet it: within
         // p - width and p + width as computed there, so in a cell between theirs.
-        auto crowdedBy = [&](uint32_t index) {
-            if (index == kNone)
-                return false;
-            const sornbase::CartesianPoint &q = kept[index];
+        auto crowds = [&](const sornbase::CartesianPoint &q) {
             return close(q) && p.x - width <= q.x && q.x <= p.x + width && p.y - width <= q.y &&
                    q.y <= p.y + width && p.z - width <= q.z && q.z <= p.z + width;
         };
         uint32_t *own = &owner[column + 1];
         uint32_t witness = kNone;
-        for (uint32_t candidate : {own[-1], own[0], own[1], lastKept})
-            if (crowdedBy(candidate)) {
+        if (crowds(beforePoint)) {
+            *own = before;
+            continue;
+        }
+        for (uint32_t candidate : {own[0], own[1], lastKept})
+            if (candidate != kNone && crowds(kept[candidate])) {
                 witness = candidate;
                 break;
             }
-        if (witness != kNone) {
-            *own = witness;
-            continue;
+        if (witness == kNone) {
+            Cell home{CellOf(p.x, width), CellOf(p.y, width), CellOf(p.z, width)};
+            // A kept point closer than the distance lies within one width along each axis, so
+            // in a cell from that of p - width to that of p + width.
+            Cell low{CellOf(p.x - width, width), CellOf(p.y - width, width),
+                     CellOf(p.z - width, width)};
+            Cell high{CellOf(p.x + width, width), CellOf(p.y + width, width),
+                      CellOf(p.z + width, width)};
+            witness = cells.Find(low, high, [&](uint32_t q) { return close(kept[q]); });
+            if (witness == kNone) {
+                keep[k] = 1;
+                witness = lastKept = static_cast<uint32_t>(kept.size());
+                kept.push_back(p);
+                cells.Add(home, lastKept);
+            }
         }
-        Cell home{CellOf(p.x, width), CellOf(p.y, width), CellOf(p.z, width)};
-        // A kept point closer than the distance lies within one width along each axis, so in
-        // a cell from that of p - width to that of p + width.
-        Cell low{CellOf(p.x - width, width), CellOf(p.y - width, width),
-                 CellOf(p.z - width, width)};
-        Cell high{CellOf(p.x + width, width), CellOf(p.y + width, width),
-                  CellOf(p.z + width, width)};
-        witness = cells.Find(low, high, [&](uint32_t q) { return close(kept[q]); });
-        if (witness != kNone) {
-            *own = witness;
-            continue;
-        }
-        keep[k] = 1;
-        lastKept = static_cast<uint32_t>(kept.size());
-        *own = lastKept;
-        kept.push_back(p);
-        cells.Add(home, lastKept);
+        *own = before = witness;
+        beforePoint = kept[witness];
     }
     return true;
 }
