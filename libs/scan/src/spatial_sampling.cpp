@@ -87,11 +87,15 @@ bool ComputeSpatialSampling(double distance, unsigned firstSide, unsigned second
             *own = before;
             continue;
         }
-        for (uint32_t candidate : {own[0], own[1], lastKept})
-            if (candidate != kNone && crowds(kept[candidate])) {
-                witness = candidate;
-                break;
-            }
+        auto crowdedBy = [&](uint32_t candidate) {
+            return candidate != kNone && crowds(kept[candidate]);
+        };
+        if (crowdedBy(own[0]))
+            witness = own[0];
+        else if (crowdedBy(own[1]))
+            witness = own[1];
+        else if (crowdedBy(lastKept))
+            witness = lastKept;
         if (witness == kNone) {
             Cell home{CellOf(p.x, width), CellOf(p.y, width), CellOf(p.z, width)};
             // A kept point closer than the distance lies within one width along each axis, so
