@@ -19,6 +19,10 @@ public:
     OutputFile &operator=(const OutputFile &) = delete;
 
     void write(std::string_view bytes) {
+        if (bytes.size() >= kFlushSize) { // a block of its own goes as it is
+            writeThrough(bytes);
+            return;
+        }
         buffer_.append(bytes);
         if (buffer_.size() >= kFlushSize)
             flush();
@@ -35,6 +39,7 @@ public:
 private:
     static constexpr std::size_t kFlushSize = 1 << 20;
     void flush();
+    void writeThrough(std::string_view bytes);
     [[noreturn]] void failWrite(); // removes the new file
     std::filesystem::path target_;
     platform::ReplacementFile file_;

@@ -1,8 +1,10 @@
 #include "dxf_file.hpp"
 
 #include "drawing_classes.hpp"
+#include "point_texts.hpp"
 
 #include "drawing/dxf_writer.hpp"
+#include "drawing/entities/packed_points.hpp"
 #include "drawing/entities/raster_image.hpp"
 
 namespace drawing {
@@ -11,8 +13,8 @@ namespace {
 
 class DxfFile {
 public:
-    DxfFile(const Database &db, OutputFile &out, Version version)
-        : db_(db), w_(out, db, version), seed_(db.handseed()) {
+    DxfFile(const Database &db, OutputFile &out, Version version, const SaveOptions &options)
+        : db_(db), w_(out, db, version), seed_(db.handseed()), options_(options) {
         w_.prepareStandIns(db.modelSpace().entities(), seed_);
         w_.prepareStandIns(db.paperSpace().entities(), seed_);
     }
@@ -27,6 +29,7 @@ public:
         if (w_.hasClassesAndObjects())
             objects();
         w_.raw(0, "EOF");
+        w_.finish();
     }
 
 private:
@@ -354,10 +357,17 @@ private:
 
     void entities() {
         beginSection("ENTITIES");
-        for (const auto &e : db_.modelSpace().entities())
-            w_.entity(*e);
-        for (const auto &e : db_.paperSpace().entities())
-            w_.entity(*e);
+        PointTexts points(w_, options_);
+        for (const auto *space : {&db_.modelSpace(), &db_.paperSpace()})
+            for (const auto &e : space->entities()) {
+                if (const auto *list = dynamic_cast<const PackedPoints *>(e.get())) {
+                    points.add(*list);
+                    continue;
+                }
+                points.drain();
+                w_.entity(*e);
+            }
+        points.drain();
         endSection();
     }
 
@@ -377,12 +387,14 @@ private:
     const Database &db_;
     DxfWriter w_;
     HandleSeed seed_;
+    const SaveOptions &options_;
 };
 
 } // namespace
 
-void writeDxfFile(const Database &database, OutputFile &out, Version version) {
-    DxfFile(database, out, version).write();
+void writeDxfFile(const Database &database, OutputFile &out, Version version,
+                  const SaveOptions &options) {
+    DxfFile(database, out, version, options).write();
 }
 
 } // namespace drawing
