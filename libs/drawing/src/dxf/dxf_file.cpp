@@ -1,10 +1,9 @@
 #include "dxf_file.hpp"
 
 #include "drawing_classes.hpp"
-#include "point_texts.hpp"
+#include "entity_texts.hpp"
 
 #include "drawing/dxf_writer.hpp"
-#include "drawing/entities/packed_points.hpp"
 #include "drawing/entities/raster_image.hpp"
 
 namespace drawing {
@@ -357,17 +356,11 @@ private:
 
     void entities() {
         beginSection("ENTITIES");
-        PointTexts points(w_, options_);
+        EntityTexts texts(w_, options_);
         for (const auto *space : {&db_.modelSpace(), &db_.paperSpace()})
-            for (const auto &e : space->entities()) {
-                if (const auto *list = dynamic_cast<const PackedPoints *>(e.get())) {
-                    points.add(*list);
-                    continue;
-                }
-                points.drain();
-                w_.entity(*e);
-            }
-        points.drain();
+            for (const auto &e : space->entities())
+                texts.add(*e);
+        texts.drain();
         endSection();
     }
 

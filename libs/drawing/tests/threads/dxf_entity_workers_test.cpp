@@ -1,6 +1,7 @@
-// A DXF file is the same bytes whether the records of its packed points are made by the
-// writer alone or by workers beside it: lists of several chunks, other entities between
-// lists and in paper space, and a version with and one without true colours.
+// A DXF file is the same bytes whether the records of its plain entities are made by the
+// writer alone or by workers beside it: point lists of several chunks, runs of lines longer
+// than a chunk, an entity made by the writer itself between them, paper space, and a
+// version with and one without true colours.
 
 #include "drawing/drawing.hpp"
 #include "temp_dir.hpp"
@@ -9,7 +10,7 @@
 
 using namespace drawing;
 
-TEST(DxfPointWorkers, TheFileIsTheSameWithAnyNumberOfWorkers) {
+TEST(DxfEntityWorkers, TheFileIsTheSameWithAnyNumberOfWorkers) {
     Database db;
     auto cloud = std::make_unique<LayerTableRecord>();
     cloud->name = "Cloud";
@@ -18,9 +19,14 @@ TEST(DxfPointWorkers, TheFileIsTheSameWithAnyNumberOfWorkers) {
         for (int i = 0; i < 10000; ++i)
             db.modelSpace().appendPoint({i * 0.5, list - i * 0.25, i % 17 * 1.0},
                                         {std::uint8_t(i), std::uint8_t(i * 7), 200}, layer);
-        auto line = std::make_unique<Line>();
-        line->end = {list + 1.0, 2, 3};
-        db.modelSpace().appendEntity(std::move(line));
+        for (int i = 0; i < 3000; ++i) {
+            auto line = std::make_unique<Line>();
+            line->end = {list + 1.0, i * 0.125, 3};
+            db.modelSpace().appendEntity(std::move(line));
+        }
+        auto circle = std::make_unique<Circle>();
+        circle->radius = list + 1.0;
+        db.modelSpace().appendEntity(std::move(circle));
     }
     db.paperSpace().appendPoint({1, 2, 3}, {4, 5, 6}, layer);
     testsupport::TempDir dir;
