@@ -114,8 +114,8 @@ void OrvelFilePrivate::loadGeometry(std::uint64_t rowid, const PreparedQuery &ro
 
     Geometry &geometry = *slot;
     setValue(geometry.name, columns.name(L"name"));
-    setValue(geometry.color, colorFromStoredText(columns.text(L"color")));
-    setValue(geometry.position, queries->positions.matrixOf(columns.utf8(L"position")));
+    setValue(geometry.color, queries->colors.valueOf(columns.utf8(L"color")));
+    setValue(geometry.position, queries->positions.valueOf(columns.utf8(L"position")));
     setValue(geometry.standardDeviation, columns.number(L"standardDeviation"));
     setValue(geometry.id, rowid);
     loadLayer(columns.int64(L"layerID"), geometry.layer);
