@@ -36,7 +36,7 @@ void OutputFile::flush() {
         failWrite();
 }
 
-void OutputFile::writeThrough(std::string_view bytes) {
+void OutputFile::writeBlock(std::string_view bytes) {
     flush();
     if (!file_.write(bytes))
         failWrite();

@@ -19,10 +19,6 @@ public:
     OutputFile &operator=(const OutputFile &) = delete;
 
     void write(std::string_view bytes) {
-        if (bytes.size() >= kFlushSize) { // a block of its own goes as it is
-            writeThrough(bytes);
-            return;
-        }
         buffer_.append(bytes);
         if (buffer_.size() >= kFlushSize)
             flush();
@@ -32,6 +28,9 @@ public:
         if (buffer_.size() >= kFlushSize)
             flush();
     }
+    // The bytes written before, then these as they are, without a copy into the buffer: for
+    // large blocks made elsewhere.
+    void writeBlock(std::string_view bytes); // throws Error
     // Replaces bytes written before at `offset` (a header whose values are known last).
     void overwrite(std::size_t offset, std::string_view bytes); // throws Error
     void commit();                                              // throws Error
@@ -39,7 +38,6 @@ public:
 private:
     static constexpr std::size_t kFlushSize = 1 << 20;
     void flush();
-    void writeThrough(std::string_view bytes);
     [[noreturn]] void failWrite(); // removes the new file
     std::filesystem::path target_;
     platform::ReplacementFile file_;

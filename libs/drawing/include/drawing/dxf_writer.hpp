@@ -22,8 +22,9 @@ class DxfWriter {
 public:
     // Groups go to `out` in blocks; finish() hands it the last one.
     DxfWriter(OutputFile &out, const Database &database, Version version);
-    // Groups are kept as text, for takeText(): a part of a file made beside the writer.
-    DxfWriter(const Database &database, Version version);
+    // Groups are kept as text, for takeText(): a part of a file made beside the writer, of
+    // about `expectedBytes`.
+    DxfWriter(const Database &database, Version version, std::size_t expectedBytes);
     ~DxfWriter();
 
     void finish();
@@ -76,6 +77,7 @@ private:
     }
     void handOver();
     static constexpr std::size_t kBlockSize = 1 << 20;
+    static constexpr std::size_t kDirectSize = 1 << 16; // appended text written as it is
     OutputFile *out_ = nullptr;
     std::string text_;
     const Database &database_;

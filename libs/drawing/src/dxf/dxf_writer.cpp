@@ -18,8 +18,10 @@ DxfWriter::DxfWriter(OutputFile &out, const Database &database, Version version)
     text_.reserve(kBlockSize + 4096);
 }
 
-DxfWriter::DxfWriter(const Database &database, Version version)
-    : database_(database), version_(version) {}
+DxfWriter::DxfWriter(const Database &database, Version version, std::size_t expectedBytes)
+    : database_(database), version_(version) {
+    text_.reserve(expectedBytes);
+}
 
 DxfWriter::~DxfWriter() = default;
 
@@ -46,7 +48,7 @@ std::string_view codeLine(int code, char (&buffer)[16]) {
 } // namespace
 
 void DxfWriter::handOver() {
-    out_->write(text_);
+    out_->writeBlock(text_);
     text_.clear();
 }
 
@@ -56,13 +58,13 @@ void DxfWriter::finish() {
 }
 
 void DxfWriter::append(std::string_view text) {
-    if (!out_ || text.size() < kBlockSize) {
+    if (!out_ || text.size() < kDirectSize) {
         put(text);
         return;
     }
     // A large block goes to the file as it is, not through this writer's text.
     handOver();
-    out_->write(text);
+    out_->writeBlock(text);
 }
 
 void DxfWriter::raw(int code, std::string_view value) {

@@ -16,10 +16,13 @@ namespace {
 // enough that the chunks in flight add little to the memory of a large cloud.
 constexpr std::size_t kChunkPoints = 4096;
 constexpr std::size_t kChunkEntities = 2048;
+// Room for a chunk's text, reserved at once: a point's record is about 150 bytes, a line's
+// about 250.
+constexpr std::size_t kChunkBytes = 640 << 10;
 // Chunks in flight per worker, so that none waits for the writer.
 constexpr std::size_t kChunksPerWorker = 4;
 // Beyond a few workers the writer's own copying and writing is what the save waits for.
-constexpr unsigned kMostWorkers = 4;
+constexpr unsigned kMostWorkers = 7;
 
 unsigned workersOf(const SaveOptions &options) {
     if (options.textWorkers)
@@ -86,7 +89,7 @@ void EntityTexts::give(std::function<void(DxfWriter &)> make) {
         writer_.append(chunks_.pop());
     chunks_.push(
         [make = std::move(make), &database = writer_.database(), version = writer_.version()] {
-            DxfWriter part(database, version);
+            DxfWriter part(database, version, kChunkBytes);
             make(part);
             return part.takeText();
         });
