@@ -28,7 +28,15 @@ void OrvelFilePrivate::load() {
     OrvelFile::load();
     if (!tableExists(std::wstring(GeometryTables::geometry)))
         return;
-    // Every statement is prepared once for the whole load and finalised before the file
+    const std::vector<std::int64_t> starts = geometryPartStarts();
+    if (starts.empty())
+        loadGeometryRows("SELECT rowid, * FROM geometry ORDER BY rowid");
+    else
+        loadGeometryParts(starts);
+}
+
+void OrvelFilePrivate::loadGeometryRows(const std::string &walk) {
+    // Every statement is prepared once for the whole walk and finalised before the file
     // closes.
     GeometryQueries prepared(*this);
     queries = &prepared;
@@ -38,7 +46,7 @@ void OrvelFilePrivate::load() {
     } release{queries};
     // One walk over every existing row in ascending rowid order: a deleted row leaves a gap
     // that the geometry after it must not fall into. A row of NULLs alone is no row.
-    PreparedQuery rows(*this, "SELECT rowid, * FROM geometry ORDER BY rowid");
+    PreparedQuery rows(*this, walk);
     rows.restart();
     while (rows.next(1)) {
         const std::int64_t rowid = rows.int64(0);
