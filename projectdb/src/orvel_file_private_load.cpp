@@ -29,10 +29,8 @@ void OrvelFilePrivate::load() {
     if (!tableExists(std::wstring(GeometryTables::geometry)))
         return;
     const std::vector<std::int64_t> starts = geometryPartStarts();
-    if (starts.empty())
+    if (starts.empty() || !loadGeometryParts(starts))
         loadGeometryRows("SELECT rowid, * FROM geometry ORDER BY rowid");
-    else
-        loadGeometryParts(starts);
 }
 
 void OrvelFilePrivate::loadGeometryRows(const std::string &walk) {

@@ -45,7 +45,7 @@ std::vector<std::int64_t> OrvelFilePrivate::geometryPartStarts() {
     return starts;
 }
 
-void OrvelFilePrivate::loadGeometryParts(const std::vector<std::int64_t> &starts) {
+bool OrvelFilePrivate::loadGeometryParts(const std::vector<std::int64_t> &starts) {
     struct Part {
         OrvelFilePrivate file;
         std::string walk;
@@ -58,10 +58,8 @@ void OrvelFilePrivate::loadGeometryParts(const std::vector<std::int64_t> &starts
         const std::int64_t last =
             k + 1 < starts.size() ? starts[k + 1] - 1 : std::numeric_limits<std::int64_t>::max();
         part->walk = partWalk(starts[k], last);
-        if (!part->file.connectToViewOf(*this)) {
-            loadGeometryRows("SELECT rowid, * FROM geometry ORDER BY rowid");
-            return;
-        }
+        if (!part->file.connectToViewOf(*this))
+            return false;
         parts.push_back(std::move(part));
     }
     std::exception_ptr firstError;
@@ -88,6 +86,7 @@ void OrvelFilePrivate::loadGeometryParts(const std::vector<std::int64_t> &starts
         if (part->error)
             std::rethrow_exception(part->error);
     }
+    return true;
 }
 
 void OrvelFilePrivate::adoptPart(OrvelFilePrivate &part) {

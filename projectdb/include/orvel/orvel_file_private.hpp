@@ -47,8 +47,9 @@ private:
     std::vector<std::int64_t> geometryPartStarts();
     // Loads the parts, the first on this thread and each other on a view of its own, and
     // appends them in order; the failure of the first part that failed is thrown after the
-    // geometries before it, as a load in one walk would have.
-    void loadGeometryParts(const std::vector<std::int64_t> &starts);
+    // geometries before it, as a load in one walk would have. False, having loaded nothing,
+    // when no view can be made.
+    bool loadGeometryParts(const std::vector<std::int64_t> &starts);
     // Appends the geometries a part loaded; a layer that the part read is replaced by the
     // object of the same layers row read before, so that one object per row stays shared.
     void adoptPart(OrvelFilePrivate &part);
