@@ -5,6 +5,7 @@
 #include "orvel/orvel_file_private.hpp"
 #include "orvel/text_conversion.hpp"
 
+#include "../geometry_tables_sql.hpp"
 #include "sql_fixture.hpp"
 #include "temp_dir.hpp"
 
@@ -22,14 +23,7 @@ constexpr int kDeleted = 40000, kNulls = 50000;
 // Even rows are segments of length rowid / 2 + 0.5, odd rows points; the layer is rowid % 5,
 // where 0 names none and 4 a row that the layers table lacks.
 std::string projectSql(const std::string &faultyRow) {
-    return testsupport::orvelHeaderSql("") + R"(
-CREATE TABLE station(name);
-CREATE TABLE terrestrialScan(name);
-CREATE TABLE geometry(name, classType, color, position, centerX, centerY, centerZ,
-    standardDeviation, layerID INTEGER, classId INTEGER);
-CREATE TABLE layers(name, color);
-CREATE TABLE segment(length, normalX, normalY, normalZ, extremity1X, extremity1Y, extremity1Z,
-    extremity2X, extremity2Y, extremity2Z);
+    return testsupport::orvelHeaderSql("") + geometryTablesSql + R"(
 INSERT INTO layers(rowid, name, color) VALUES(1, 'one', '(R=1, G=2, B=3)'),
     (2, 'two', '(R=4, G=5, B=6)'), (3, 'three', '(R=7, G=8, B=9)');
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < )" +
