@@ -17,7 +17,7 @@ namespace {
 
 // Rows of a part: enough that a thread and a view of its own cost little beside them.
 constexpr std::int64_t kLeastRowsPerPart = 16384;
-constexpr unsigned kMostParts = 4;
+constexpr unsigned kMostParts = 8;
 
 std::string partWalk(std::int64_t first, std::int64_t last) {
     return "SELECT rowid, * FROM geometry WHERE rowid BETWEEN " + std::to_string(first) + " AND " +
