@@ -168,7 +168,8 @@ TEST(DwgBitWriter, AMixOfCallsGivesTheBitsOfTheReference) {
     }
 }
 
-// Objects join their streams with `append` and set their sizes with `patchRawLong`.
+// Objects join their streams with `append` or `appendJoined` and set their sizes with
+// `patchRawLong`.
 TEST(DwgBitWriter, AppendAndPatchKeepTheReferenceBits) {
     for (int prefix = 0; prefix < 8; ++prefix)
         for (int length = 0; length <= 80; ++length) {
@@ -184,9 +185,15 @@ TEST(DwgBitWriter, AppendAndPatchKeepTheReferenceBits) {
                 tail.bit(b);
                 r.push(b, 1);
             }
+            dwg::BitWriter head = w;
+            head.patchRawLong(at, 0x89ABCDEF);
+            std::string joined = "before";
+            head.appendJoined(joined, tail);
             w.append(tail);
             w.patchRawLong(at, 0x89ABCDEF);
             EXPECT_EQ(w.bitCount(), r.bits.size());
             EXPECT_EQ(w.bytes(), r.bytes());
+            const std::vector<unsigned char> expected = r.bytes();
+            EXPECT_EQ(joined, "before" + std::string(expected.begin(), expected.end()));
         }
 }

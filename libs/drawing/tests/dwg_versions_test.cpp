@@ -4,6 +4,7 @@
 
 #include "dwg/crc16.hpp"
 #include "dwg/r2000/bit_writer.hpp"
+#include "dwg/r2004/data_sections.hpp"
 #include "dwg_dxf_comparison.hpp"
 #include "dxf_check.hpp"
 #include "process_runner.hpp"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 using namespace drawing;
 
@@ -47,9 +49,35 @@ void expectSoundPages(Database &db, const std::string &dwg, Version version) {
     EXPECT_LT(std::filesystem::file_size(dwg), std::filesystem::file_size(literal) / 2);
 }
 
+// A drawing of one text of `length` characters.
+std::unique_ptr<Database> drawingWithText(std::size_t length) {
+    auto db = std::make_unique<Database>();
+    auto text = std::make_unique<Text>();
+    text->textString = std::string(length, 'x');
+    db->modelSpace().appendEntity(std::move(text));
+    return db;
+}
+
+// The size of the objects section of `db` in the paged files of `version`.
+std::uint64_t objectsSectionSize(const Database &db, Version version) {
+    struct Sizes : dwg::SectionSink {
+        std::map<std::size_t, std::uint64_t> bytes;
+        std::size_t current = 0;
+        void beginSection(std::size_t section, std::size_t) override { current = section; }
+        void write(std::string_view b) override { bytes[current] += b.size(); }
+        void endSection() override {}
+    } sizes;
+    const std::vector<dwg::NamedSection> sections = dwg::writeSections(db, version, sizes);
+    for (std::size_t i = 0; i < sections.size(); ++i)
+        if (std::string_view(sections[i].name) == "AcDb:AcDbObjects")
+            return sizes.bytes[i];
+    return 0;
+}
+
 class DwgVersions : public testing::TestWithParam<Version> {};
 class DwgManyObjects : public testing::TestWithParam<Version> {};
 class DwgDamage : public testing::TestWithParam<Version> {};
+class DwgShortLastPage : public testing::TestWithParam<Version> {};
 
 } // namespace
 
@@ -109,6 +137,39 @@ TEST_P(DwgManyObjects, EveryObjectIsFoundThroughTheMap) {
 INSTANTIATE_TEST_SUITE_P(Versions, DwgManyObjects,
                          testing::Values(Version::R2000, Version::R2004, Version::R2007,
                                          Version::R2010),
+                         [](const auto &info) { return acadVersionText(info.param); });
+
+// A page of one to three bytes has no compressed form: a drawing whose objects would end so
+// far into their last page gets a longer objects section, and reads back as its DXF. The text's
+// length that makes it so is found from the section's growth per character.
+TEST_P(DwgShortLastPage, ObjectsEndingJustPastAPageAreWritten) {
+    const Version version = GetParam();
+    constexpr std::size_t kFrom = 3000; // the text's size fields keep their width from here on
+    const std::uint64_t start = objectsSectionSize(*drawingWithText(kFrom), version);
+    const std::uint64_t step = objectsSectionSize(*drawingWithText(kFrom + 1), version) - start;
+    ASSERT_GT(step, 0u);
+    std::size_t length = kFrom;
+    auto last = [&](std::size_t l) { return (start + (l - kFrom) * step) % dwg::kPageLimit; };
+    while (last(length) == 0 || last(length) > 3)
+        ++length;
+    SCOPED_TRACE(std::to_string(length) + " characters");
+    const auto db = drawingWithText(length);
+    const std::uint64_t size = objectsSectionSize(*db, version);
+    EXPECT_GT(size, start + (length - kFrom) * step);
+    EXPECT_TRUE(size % dwg::kPageLimit == 0 || size % dwg::kPageLimit >= 4) << size;
+
+    testsupport::TempDir dir;
+    const std::string dwg = dir.file("text.dwg"), dxf = dir.file("text.dxf");
+    db->writeFile(dwg, SaveType::DWG, version);
+    db->writeFile(dxf, SaveType::DXF, version);
+    const auto result = testsupport::compareDwgWithDxf(dwg, dxf);
+    ASSERT_EQ(result.readerExitCode, 0) << result.readerError;
+    EXPECT_EQ(result.compareExitCode, 0) << joined(result.report);
+    expectSoundPages(*db, dwg, version);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, DwgShortLastPage,
+                         testing::Values(Version::R2004, Version::R2007, Version::R2010),
                          [](const auto &info) { return acadVersionText(info.param); });
 
 // One inverted byte in an object, the object map or the header variables breaks a check

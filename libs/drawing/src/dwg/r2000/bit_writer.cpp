@@ -228,6 +228,22 @@ void BitWriter::append(const BitWriter &other) {
         put(other.bytes_[whole] >> (8 - rest), rest);
 }
 
+void BitWriter::appendJoined(std::string &out, const BitWriter &tail) const {
+    const std::size_t start = out.size();
+    out.append(reinterpret_cast<const char *>(bytes_.data()), bytes_.size());
+    const unsigned used = static_cast<unsigned>(bits_ % 8);
+    if (used == 0) {
+        out.append(reinterpret_cast<const char *>(tail.bytes_.data()), tail.bytes_.size());
+        return;
+    }
+    // Each byte of the tail fills the partial last byte and starts the next one.
+    for (unsigned char b : tail.bytes_) {
+        out.back() = static_cast<char>(static_cast<unsigned char>(out.back()) | (b >> used));
+        out += static_cast<char>((b << (8 - used)) & 0xFF);
+    }
+    out.resize(start + (bits_ + tail.bits_ + 7) / 8);
+}
+
 std::string modularShort(std::uint32_t value) {
     std::string out;
     do {

@@ -61,6 +61,9 @@ public:
     // Overwrites a raw long written earlier at `bitPosition`.
     void patchRawLong(std::size_t bitPosition, std::uint32_t value);
     void append(const BitWriter &other);
+    // Appends to `out` the bytes of this stream with the bits of `tail` right after its own:
+    // the bytes `append` would give, without growing this stream.
+    void appendJoined(std::string &out, const BitWriter &tail) const;
 
 private:
     // The low `count` bits of `value` (at most 57, the rest zero), most significant first.

@@ -2,7 +2,6 @@
 
 #include "drawing/entities/raster_image.hpp"
 #include "drawing_classes.hpp"
-#include "output_file.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -19,11 +18,6 @@ DwgContext::DwgContext(const Database &database, Version v)
     int number = 500;
     for (const DrawingClass &c : drawingClasses(db, version))
         classes.push_back({number++, c});
-    std::size_t entities = 0;
-    for (const auto &block : db.blockTable().records())
-        entities += block->entities().size();
-    // One place per entity, block and object at least, so that the list seldom grows.
-    placed_.reserve(entities + 2 * db.blockTable().records().size() + db.objects().size());
     for (const auto &block : db.blockTable().records())
         for (const auto &e : block->entities()) {
             if (auto *image = dynamic_cast<const RasterImage *>(e.get()))
@@ -58,66 +52,26 @@ const Entity *DwgContext::writtenForm(const Entity &e) const {
 
 namespace {
 
-constexpr std::size_t kChunkSize = std::size_t{1} << 22;
-
-// Keeps of entries of the same handle, sorted by handle and then in the order they were
-// added, the last one.
-template <class List> void keepLastOfEachHandle(List &list) {
-    auto kept = list.begin();
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (kept != list.begin() && (kept - 1)->handle == it->handle)
-            *(kept - 1) = *it;
-        else
-            *kept++ = *it;
-    }
-    list.erase(kept, list.end());
-}
+constexpr std::size_t kLargeObject = std::size_t{1} << 20;
 
 } // namespace
 
 void DwgContext::add(Handle handle, ObjectWriter &w) {
     scratch_.clear();
     w.finish(scratch_);
-    if (stream_) {
-        stream_->write(scratch_);
-        places_.push_back({handle, streamed_});
-        streamed_ += scratch_.size();
-        return;
-    }
-    if (encoded_.empty() || encoded_.back().capacity() - encoded_.back().size() < scratch_.size()) {
-        encoded_.emplace_back();
-        encoded_.back().reserve(std::max(kChunkSize, scratch_.size()));
-    }
-    std::string &chunk = encoded_.back();
-    const std::size_t offset = chunk.size();
-    chunk += scratch_; // within the room reserved: the chunk does not move
-    placed_.push_back({handle, chunk.data() + offset, scratch_.size()});
+    sink_(scratch_);
+    places_.set(handle, streamed_);
+    streamed_ += scratch_.size();
+    if (scratch_.capacity() > kLargeObject) // a block header of a cloud: not kept for the rest
+        scratch_ = std::string();
 }
 
-void DwgContext::streamTo(OutputFile &out) {
-    stream_ = &out;
+void DwgContext::streamTo(ObjectSink sink) {
+    sink_ = std::move(sink);
     // The few handles given out while writing (stand-ins' parts are given theirs already) fit
-    // in the margin; more only grow the list.
+    // in the margin; more only grow the table.
     constexpr Handle margin = 256;
     places_.reserve(static_cast<std::size_t>(seed.peek() + margin));
-}
-
-const std::vector<EncodedObject> &DwgContext::objectsInHandleOrder() {
-    std::stable_sort(
-        placed_.begin(), placed_.end(),
-        [](const EncodedObject &a, const EncodedObject &b) { return a.handle < b.handle; });
-    keepLastOfEachHandle(placed_);
-    return placed_;
-}
-
-const ObjectPlaces &DwgContext::placesInHandleOrder() {
-    // Offsets grow as objects are added: sorted by them too, the places need no stable sort
-    // and so no buffer of their size.
-    std::sort(places_.begin(), places_.end(), [](const ObjectPlace &a, const ObjectPlace &b) {
-        return a.handle != b.handle ? a.handle < b.handle : a.offset < b.offset;
-    });
-    keepLastOfEachHandle(places_);
-    return places_;
 }
 
 Handle DwgContext::linetype(const char *name) const {

@@ -7,36 +7,48 @@
 #include "drawing_classes.hpp"
 #include "dwg/r2000/object_writer.hpp"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-namespace drawing {
-class OutputFile;
-}
-
 namespace drawing::dwg {
 
-// An encoded object as it lies in the file.
-struct EncodedObject {
-    Handle handle;
-    const char *data; // in the context's chunks, which never move
-    std::size_t size;
-    std::string_view bytes() const { return {data, size}; }
+// Where each object lies among the objects, by handle: what the object map names, and no
+// more, so that objects written out as they are encoded cost a few bytes each. One offset
+// per handle given out (each object has its own), so that the handle order comes without
+// sorting and a later object of a handle replaces the earlier one.
+class ObjectPlaces {
+public:
+    // Room for the handles below `handles`, made once.
+    void reserve(std::size_t handles) { offsets_.assign(handles, kNone); }
+    // `offset` from the first object's first byte.
+    void set(Handle handle, std::uint64_t offset) {
+        if (handle >= offsets_.size()) // beyond the handles foreseen: rare
+            offsets_.resize(std::max<std::size_t>(handle + 1, 2 * offsets_.size()), kNone);
+        count_ += offsets_[handle] == kNone ? 1 : 0;
+        offsets_[handle] = offset;
+    }
+    std::size_t count() const { return count_; }
+    // Calls `f(handle, offset)` for every object in the order of their handles.
+    template <class F> void forEach(F &&f) const {
+        for (std::size_t h = 0; h < offsets_.size(); ++h)
+            if (offsets_[h] != kNone)
+                f(Handle{h}, offsets_[h]);
+    }
+
+private:
+    static constexpr std::uint64_t kNone = ~std::uint64_t{0};
+    std::vector<std::uint64_t> offsets_;
+    std::size_t count_ = 0;
 };
 
-// Where an object lies among the objects: what the object map names, and no more, so that
-// objects written out as they are encoded cost a few bytes each.
-struct ObjectPlace {
-    Handle handle;
-    std::uint64_t offset; // from the first object's first byte
-};
-// Reserved once for every handle given out (each object has its own), so that a list of
-// millions is never grown by copying, and sorted in one contiguous run.
-using ObjectPlaces = std::vector<ObjectPlace>;
+// Takes the bytes of each object as it is encoded, in that order.
+using ObjectSink = std::function<void(std::string_view)>;
 
 // A class of the classes section: objects of it carry its number as their type.
 struct DwgClass {
@@ -78,26 +90,20 @@ public:
                 forEachWrittenEntity(*form, f);
     }
 
-    // Encodes the finished object `w` of `handle`; a later object of the same handle
-    // replaces it.
+    // Encodes the finished object `w` of `handle` and hands it to the sink; a later object of
+    // the same handle replaces it in the object map.
     void add(Handle handle, ObjectWriter &w);
-    // From now on objects go to `out` as they are encoded, in that order, and only their
-    // places are kept.
-    void streamTo(OutputFile &out);
-    // The objects in the order of their handles, once all are added (objects kept).
-    const std::vector<EncodedObject> &objectsInHandleOrder();
-    // The places of the objects streamed, in the order of their handles, once all are added.
-    const ObjectPlaces &placesInHandleOrder();
+    // Objects go to `sink` as they are encoded, and only their places are kept; set before
+    // the first object is added.
+    void streamTo(ObjectSink sink);
+    // The places of the objects streamed.
+    const ObjectPlaces &places() const { return places_; }
     // The bytes of every object streamed.
     std::uint64_t streamedSize() const { return streamed_; }
 
 private:
-    // Every object's bytes one after the other as they were made, in chunks that are never
-    // copied as they grow: no allocation per object.
-    std::vector<std::string> encoded_;
     std::string scratch_; // the object being finished
-    std::vector<EncodedObject> placed_;
-    OutputFile *stream_ = nullptr;
+    ObjectSink sink_;
     std::uint64_t streamed_ = 0;
     ObjectPlaces places_;
 };

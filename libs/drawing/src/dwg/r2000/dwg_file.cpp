@@ -139,27 +139,20 @@ void writeDwgR2000File(const Database &database, OutputFile &out, Version versio
     out.write(Bytes(headerSize, '\0'));
     out.write(variables);
     out.write(classes);
-    cx.streamTo(out);
+    cx.streamTo([&out](std::string_view object) { out.write(object); });
     writeTables(cx);
     writeBlocksAndEntities(cx);
     writeNonGraphicObjects(cx);
 
     const std::size_t objectsAddress = headerSize + variables.size() + classes.size();
-    const ObjectPlaces &objects = cx.placesInHandleOrder();
+    const ObjectPlaces &objects = cx.places();
     const std::size_t mapAddress = objectsAddress + cx.streamedSize();
     std::size_t mapSize = 0;
-    auto place = objects.begin();
-    auto next = [&](ObjectPlace &p) {
-        if (place == objects.end())
-            return false;
-        p = *place++;
-        return true;
-    };
-    writeObjectMap(next, objectsAddress, [&](std::string_view section) {
+    writeObjectMap(objects, objectsAddress, [&](std::string_view section) {
         out.write(section);
         mapSize += section.size();
     });
-    const Bytes space = freeSpace(cx, objects.size(), objectsAddress);
+    const Bytes space = freeSpace(cx, objects.count(), objectsAddress);
     const Bytes templ = templateSection(cx);
     const std::size_t spaceAddress = mapAddress + mapSize;
     const std::size_t templateAddress = spaceAddress + space.size();

@@ -450,7 +450,8 @@ void writeBlocksAndEntities(DwgContext &cx) {
             links.entityMode = model ? 2 : paper ? 1 : 0;
             links.owner = block->handle();
             links.previous = previous;
-            links.next = ahead.at(++i);
+            // From R2004 on entities name no neighbours: no walk ahead for them.
+            links.next = cx.r2004() ? 0 : ahead.at(++i);
             previous = e.handle();
             EntityEncoder encoder(cx, links);
             if (!visitEntityKind(e, encoder))

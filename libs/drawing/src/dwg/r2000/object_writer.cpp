@@ -4,6 +4,13 @@
 
 namespace drawing::dwg {
 
+namespace {
+
+// At most what frames an object's stream: its size, the handle stream's size, the check value.
+constexpr std::size_t kFramingBytes = 16;
+
+} // namespace
+
 ObjectWriter::ObjectWriter(Version version, int type, Handle handle)
     : version_(version), streams_(version, true) {
     // Most objects fit these, so their streams grow once instead of byte by byte.
@@ -96,13 +103,16 @@ void ObjectWriter::finish(std::string &out) {
     const auto dataBits = static_cast<std::uint32_t>(all.bitCount());
     if (sizeField_ != kNoSizeField)
         all.patchRawLong(sizeField_, dataBits);
-    all.append(streams_.handles());
-    const auto &body = all.bytes();
+    const BitWriter &handles = streams_.handles();
+    const std::size_t bodySize = (dataBits + handles.bitCount() + 7) / 8;
+    // Room made once, and the handles joined in `out` itself: a block header of a large
+    // cloud holds megabytes of handles, and each copy or doubling would hold that again.
+    out.reserve(out.size() + bodySize + kFramingBytes);
     const std::size_t start = out.size();
-    out += modularShort(static_cast<std::uint32_t>(body.size()));
+    out += modularShort(static_cast<std::uint32_t>(bodySize));
     if (version_ >= Version::R2010) // the handle stream's size in bits, padding included
-        out += unsignedModularCharBytes(body.size() * 8 - dataBits);
-    out.append(reinterpret_cast<const char *>(body.data()), body.size());
+        out += unsignedModularCharBytes(bodySize * 8 - dataBits);
+    all.appendJoined(out, handles);
     const std::uint16_t crc = drawing::crc16(kCrcSeed, std::string_view(out).substr(start));
     out += static_cast<char>(crc & 0xFF);
     out += static_cast<char>(crc >> 8);

@@ -46,7 +46,7 @@ Bytes framedSection(const unsigned char (&begin)[16], const Bytes &data,
     return out;
 }
 
-void writeObjectMap(const PlaceSource &next, std::size_t firstOffset,
+void writeObjectMap(const ObjectPlaces &places, std::size_t firstOffset,
                     const std::function<void(std::string_view)> &write) {
     auto closeSection = [&](Bytes &section) {
         const std::size_t size = section.size() + 2;
@@ -63,9 +63,8 @@ void writeObjectMap(const PlaceSource &next, std::size_t firstOffset,
     Bytes section;
     Handle lastHandle = 0;
     std::int64_t lastOffset = 0;
-    for (ObjectPlace object{}; next(object);) {
-        const Handle handle = object.handle;
-        const std::size_t offset = firstOffset + object.offset;
+    places.forEach([&](Handle handle, std::uint64_t place) {
+        const std::size_t offset = firstOffset + place;
         Bytes pair = modularCharBytes(static_cast<std::int64_t>(handle - lastHandle));
         pair += modularCharBytes(static_cast<std::int64_t>(offset) - lastOffset);
         if (section.size() + pair.size() + 2 > kMapSectionLimit) {
@@ -78,25 +77,10 @@ void writeObjectMap(const PlaceSource &next, std::size_t firstOffset,
         section += pair;
         lastHandle = handle;
         lastOffset = static_cast<std::int64_t>(offset);
-    }
+    });
     if (!section.empty())
         closeSection(section);
     closeSection(section); // the empty last section
-}
-
-Bytes objectMap(const std::vector<EncodedObject> &objects, std::size_t firstOffset) {
-    Bytes out;
-    auto it = objects.begin();
-    std::uint64_t offset = 0;
-    auto next = [&](ObjectPlace &place) {
-        if (it == objects.end())
-            return false;
-        place = {it->handle, offset};
-        offset += it++->size;
-        return true;
-    };
-    writeObjectMap(next, firstOffset, [&out](std::string_view section) { out += section; });
-    return out;
 }
 
 Bytes freeSpace(const DwgContext &cx, std::size_t objectCount, std::size_t objectsAddress) {

@@ -37,16 +37,12 @@ Bytes bytesOf(const BitWriter &w);
 // A section framed by sentinels: size, data, check value of both.
 Bytes framedSection(const unsigned char (&begin)[16], const Bytes &data,
                     const unsigned char (&end)[16]);
-// Hands the places of the objects in the order of their handles one at a time; false after
-// the last.
-using PlaceSource = std::function<bool(ObjectPlace &)>;
-// Handle and offset (from `firstOffset` on) of every object, as differences from the previous
-// pair, in sections of limited size, each with its check value; an empty section ends the
-// map. Handed to `write` a section at a time, not held whole.
-void writeObjectMap(const PlaceSource &next, std::size_t firstOffset,
+// Handle and offset (from `firstOffset` on) of every object of `places` (in the order of
+// their handles), as differences from the previous pair, in sections of limited size, each
+// with its check value; an empty section ends the map. Handed to `write` a section at a time,
+// not held whole.
+void writeObjectMap(const ObjectPlaces &places, std::size_t firstOffset,
                     const std::function<void(std::string_view)> &write);
-// The map of objects that lie one after the other in their order.
-Bytes objectMap(const std::vector<EncodedObject> &objects, std::size_t firstOffset);
 // The free-space section: object count, update date, address of the first object.
 Bytes freeSpace(const DwgContext &cx, std::size_t objectCount, std::size_t objectsAddress);
 // The template section: no description, the measurement system.

@@ -3,6 +3,8 @@
 
 #include "dwg/r2000/dwg_context.hpp"
 
+#include "drawing/entities/packed_points.hpp"
+
 namespace drawing::dwg {
 
 namespace {
@@ -293,6 +295,21 @@ void dimStyles(DwgContext &cx) {
     }
 }
 
+// Room for a soft pointer to every entity of `block` at once (none wider than the seed), as a
+// cloud's points make the list megabytes long: a points list counts its points (those the
+// audit removed too), any other entity one; what more there are only grow the stream.
+void reserveEntityHandles(const DwgContext &cx, const BlockTableRecord &block, ObjectWriter &w) {
+    std::size_t width = 1;
+    for (Handle h = cx.seed.peek(); h != 0; h >>= 8)
+        ++width;
+    std::size_t entities = 0;
+    for (const auto &e : block.entities()) {
+        const auto *points = dynamic_cast<const PackedPoints *>(e.get());
+        entities += points ? points->count() : 1;
+    }
+    w.streams().reserveHandles(w.streams().handles().bitCount() / 8 + entities * width + 64);
+}
+
 void blockHeaders(DwgContext &cx) {
     const BlockTable &table = cx.db.blockTable();
     std::vector<Handle> entries;
@@ -310,8 +327,12 @@ void blockHeaders(DwgContext &cx) {
         d.bit(false); // not overlaid
         if (cx.r2000())
             d.bit(false); // not loaded from a reference
-        // Counted first and named in a second walk: a list of the handles of a cloud's points
-        // would cost more than their place in this object.
+        // One walk over the entities: the handles go to the handle stream, apart from the data,
+        // in which their count comes first. R13 to R2000 name only the first and the last.
+        w.handle(HandleCode::HardPointer, 0);
+        w.handle(HandleCode::HardOwner, block->blockBegin);
+        if (cx.r2004())
+            reserveEntityHandles(cx, *block, w);
         std::size_t owned = 0;
         Handle first = 0;
         Handle last = 0;
@@ -319,6 +340,8 @@ void blockHeaders(DwgContext &cx) {
             if (owned++ == 0)
                 first = part.handle();
             last = part.handle();
+            if (cx.r2004())
+                w.handle(HandleCode::SoftPointer, part.handle());
         });
         if (cx.r2004())
             d.bitLong(static_cast<std::int32_t>(owned)); // owned entities
@@ -334,13 +357,7 @@ void blockHeaders(DwgContext &cx) {
             d.bit(true);   // explodable
             d.rawChar(0);  // any scaling
         }
-        w.handle(HandleCode::HardPointer, 0);
-        w.handle(HandleCode::HardOwner, block->blockBegin);
-        if (cx.r2004()) {
-            cx.forEachWrittenPart(*block, [&](const Entity &part) {
-                w.handle(HandleCode::SoftPointer, part.handle());
-            });
-        } else {
+        if (!cx.r2004()) {
             w.handle(HandleCode::SoftPointer, first);
             w.handle(HandleCode::SoftPointer, last);
         }

@@ -3,6 +3,7 @@
 
 #include "dwg/r2004/data_sections.hpp"
 
+#include "dwg/r2004/page_coding.hpp"
 #include "dwg/r2007/stream_set.hpp"
 
 #include <cmath>
@@ -101,43 +102,65 @@ Bytes appInfo() {
     return out;
 }
 
+// Zeros that keep a section of `size` bytes from ending one to three bytes into a page: so
+// short a page has no stream. Both sections that can be that long end before the zeros for
+// every reader: the objects are found through the map, the map ends with its empty part.
+Bytes paddingAfter(std::uint64_t size) {
+    const std::uint64_t last = size % kPageLimit;
+    return Bytes(last > 0 && last < kShortestStreamData ? kShortestStreamData - last : 0, '\0');
+}
+
 // Its pages are smaller than those of the other sections.
 constexpr std::size_t kAppInfoPageLimit = 0x400;
 
 } // namespace
 
-std::vector<NamedSection> dataSections(DwgContext &cx) {
-    const std::vector<EncodedObject> &encoded = cx.objectsInHandleOrder();
+std::vector<NamedSection> writeSections(const Database &database, Version version,
+                                        SectionSink &sink) {
+    // The objects section comes last in the section map, but its pages are made first, and
+    // the map's next: the other sections depend on every object (the map, the handle seed),
+    // and objects held until the end would cost far more than their places.
+    constexpr std::size_t kHandlesSection = 3;
+    constexpr std::size_t kObjectsSection = 7;
+    DwgContext cx(database, version);
+    sink.beginSection(kObjectsSection, kPageLimit);
     Bytes mark;
     appendLong(mark, kObjectsMark);
+    sink.write(mark);
+    cx.streamTo([&sink](std::string_view object) { sink.write(object); });
+    writeTables(cx);
+    writeBlocksAndEntities(cx);
+    writeNonGraphicObjects(cx);
+    sink.write(paddingAfter(kObjectsMarkSize + cx.streamedSize()));
+    sink.endSection();
+    // The map too, as it is made.
+    const ObjectPlaces &objects = cx.places();
+    sink.beginSection(kHandlesSection, kPageLimit);
+    std::uint64_t mapSize = 0;
+    writeObjectMap(objects, kObjectsMarkSize, [&](std::string_view part) {
+        sink.write(part);
+        mapSize += part.size();
+    });
+    sink.write(paddingAfter(mapSize));
+    sink.endSection();
+
     std::vector<NamedSection> out;
     out.push_back(
         {"AcDb:Header", framedSection(kVariablesBegin, headerVariables(cx), kVariablesEnd)});
     out.push_back({"AcDb:AuxHeader", auxHeader(cx)});
     out.push_back({"AcDb:Classes", framedSection(kClassesBegin, classesData(cx), kClassesEnd)});
-    out.push_back({"AcDb:Handles", objectMap(encoded, kObjectsMarkSize)});
+    out.push_back({"AcDb:Handles", Bytes()});
     out.push_back({"AcDb:Template", templateSection(cx)});
-    out.push_back({"AcDb:ObjFreeSpace", freeSpace(cx, encoded.size(), 0)});
+    out.push_back({"AcDb:ObjFreeSpace", freeSpace(cx, objects.count(), 0)});
     out.push_back({"AcDb:AppInfo", appInfo(), kAppInfoPageLimit});
-    out.push_back({"AcDb:AcDbObjects", std::move(mark), kPageLimit, &encoded});
+    out.push_back({"AcDb:AcDbObjects", Bytes()});
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (i != kObjectsSection && i != kHandlesSection) {
+            sink.beginSection(i, out[i].pageLimit);
+            sink.write(out[i].data);
+            sink.endSection();
+        }
     return out;
-}
-
-std::size_t NamedSection::size() const {
-    std::size_t total = data.size();
-    if (objects)
-        for (const EncodedObject &o : *objects)
-            total += o.size;
-    return total;
-}
-
-EncodedSections encodeSections(const Database &database, Version version) {
-    auto cx = std::make_unique<DwgContext>(database, version);
-    writeTables(*cx);
-    writeBlocksAndEntities(*cx);
-    writeNonGraphicObjects(*cx);
-    std::vector<NamedSection> sections = dataSections(*cx);
-    return {std::move(cx), std::move(sections)};
 }
 
 } // namespace drawing::dwg

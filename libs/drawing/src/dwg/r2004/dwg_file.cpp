@@ -6,15 +6,11 @@
 
 #include "drawing/error.hpp"
 
-#include "dwg/page_workers.hpp"
+#include "dwg/page_stream.hpp"
 #include "dwg/r2004/data_sections.hpp"
 #include "dwg/r2004/file_start.hpp"
 #include "dwg/r2004/page_coding.hpp"
-#include "dwg/r2004/page_cutter.hpp"
-#include "ordered_tasks.hpp"
 #include "output_file.hpp"
-
-#include <deque>
 
 namespace drawing {
 
@@ -57,13 +53,17 @@ struct PageOfSection {
 };
 
 struct SectionPages {
-    const NamedSection *section;
-    std::uint32_t id;
+    std::uint64_t size = 0;
     std::vector<PageOfSection> pages;
 };
 
+// A section's number in page headers and the section map: its place in the map, from 1.
+std::uint32_t sectionId(std::size_t section) {
+    return static_cast<std::uint32_t>(section + 1);
+}
+
 // How a page's data becomes its stream: compressed, or one literal run.
-using PageStream = Bytes (*)(std::string_view data);
+using PageEncoding = Bytes (*)(std::string_view data);
 
 // A data page: its header of eight words (type, section, compressed and decompressed size,
 // offset, header and data check values, 0), masked by its address, then the stream.
@@ -89,7 +89,7 @@ Page dataPage(Bytes stream, std::uint32_t number, std::uint32_t sectionId, std::
 }
 
 // A system page (section map or page map): type, sizes, compression, check value, stream.
-Page systemPage(PageStream encode, std::uint32_t number, std::uint32_t type, const Bytes &data) {
+Page systemPage(PageEncoding encode, std::uint32_t number, std::uint32_t type, const Bytes &data) {
     const Bytes stream = encode(data);
     Bytes header;
     for (std::uint32_t v : {type, static_cast<std::uint32_t>(data.size()),
@@ -101,19 +101,21 @@ Page systemPage(PageStream encode, std::uint32_t number, std::uint32_t type, con
     return page;
 }
 
-Bytes sectionMap(const std::vector<SectionPages> &sections) {
+Bytes sectionMap(const std::vector<NamedSection> &sections,
+                 const std::vector<SectionPages> &placed) {
     Bytes out;
     for (std::uint32_t v :
          {static_cast<std::uint32_t>(sections.size()), kCompressed,
           static_cast<std::uint32_t>(kPageLimit), 0u, static_cast<std::uint32_t>(sections.size())})
         appendLong(out, v);
-    for (const SectionPages &s : sections) {
-        appendLongLong(out, s.section->size());
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const SectionPages &s = placed[i];
+        appendLongLong(out, s.size);
         for (std::uint32_t v : {static_cast<std::uint32_t>(s.pages.size()),
-                                static_cast<std::uint32_t>(s.section->pageLimit), 1u, kCompressed,
-                                s.id, 0u}) // not encrypted
+                                static_cast<std::uint32_t>(sections[i].pageLimit), 1u, kCompressed,
+                                sectionId(i), 0u}) // not encrypted
             appendLong(out, v);
-        Bytes name(s.section->name);
+        Bytes name(sections[i].name);
         name.resize(64, '\0');
         out += name;
         for (const PageOfSection &p : s.pages) {
@@ -142,7 +144,7 @@ Bytes pageMap(const std::vector<PageEntry> &pages) {
 
 // The page map, last of the pages, lists itself: its own size is tried until the page
 // holds it, and padded to that size. Sizes only grow, so the trials end.
-Page pageMapPage(PageStream encode, const std::vector<PageEntry> &pages, std::uint32_t number) {
+Page pageMapPage(PageEncoding encode, const std::vector<PageEntry> &pages, std::uint32_t number) {
     const Bytes others = pageMap(pages);
     std::size_t size = 0;
     for (;;) {
@@ -196,9 +198,7 @@ Bytes fileHeader(Version version, const FileLayout &layout) {
 void writeDwgR2004File(const Database &database, OutputFile &out, Version version,
                        const SaveOptions &options) {
     using namespace dwg;
-    const PageStream encode = options.literalPages ? literalStream : compressedStream;
-    const EncodedSections encoded = encodeSections(database, version);
-    const std::vector<NamedSection> &sections = encoded.sections;
+    const PageEncoding encode = options.literalPages ? literalStream : compressedStream;
 
     // Pages go to the file as they are made; the header before them, which names the page
     // map, is set once that is known.
@@ -213,49 +213,28 @@ void writeDwgR2004File(const Database &database, OutputFile &out, Version versio
         pages.push_back({page.number, page.bytes.size()});
         address += page.bytes.size();
     };
-    std::vector<SectionPages> placed;
-    for (const NamedSection &s : sections)
-        placed.push_back({&s, static_cast<std::uint32_t>(placed.size() + 1), {}});
     // Pages are compressed on the workers and placed here in their order: what a page's
     // header holds (its number, address) is known only once the pages before it are placed.
-    // The workers also gather the pages' bytes: the objects lie where they were encoded,
-    // not in handle order, and reading them is much of a page's cost.
-    struct Cut {
-        std::size_t section;
-        PageSpan span;
-    };
-    std::deque<Cut> cuts; // compressing, oldest first
-    const unsigned workers = pageWorkers(options);
-    OrderedTasks<Bytes> streams(workers, kPagesPerWorker * std::size_t{workers} + 1);
-    auto placeOldest = [&] {
-        const Cut cut = cuts.front();
-        cuts.pop_front();
-        SectionPages &sp = placed[cut.section];
-        const auto number = static_cast<std::uint32_t>(pages.size() + 1);
-        const Page page =
-            dataPage(streams.pop(), number, sp.id, cut.span.size, cut.span.offset, address);
-        place(page);
-        sp.pages.push_back({number, page.compressedSize, cut.span.offset});
-    };
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-        PageCutter cutter(sections[i]);
-        for (PageSpan span = cutter.nextSpan(); span.size > 0; span = cutter.nextSpan()) {
-            if (streams.full())
-                placeOldest();
-            cuts.push_back({i, span});
-            streams.push([encode, &section = sections[i], span] {
-                Bytes data;
-                data.reserve(span.size);
-                gatherPage(section, span, data);
-                return encode(data);
-            });
-        }
-    }
-    while (!cuts.empty())
-        placeOldest();
+    std::vector<SectionPages> placed;
+    PageStream<Bytes> stream(
+        pageWorkers(options), [encode](const Bytes &data) { return encode(data); },
+        [&](Bytes compressed, const PageCut &cut) {
+            if (placed.size() <= cut.section)
+                placed.resize(cut.section + 1);
+            SectionPages &sp = placed[cut.section];
+            const auto number = static_cast<std::uint32_t>(pages.size() + 1);
+            const Page page = dataPage(std::move(compressed), number, sectionId(cut.section),
+                                       cut.size, cut.offset, address);
+            place(page);
+            sp.pages.push_back({number, page.compressedSize, cut.offset});
+            sp.size += cut.size;
+        });
+    const std::vector<NamedSection> sections = writeSections(database, version, stream);
+    stream.finish();
+    placed.resize(sections.size());
     FileLayout layout{};
     layout.sectionMapId = static_cast<std::uint32_t>(pages.size() + 1);
-    place(systemPage(encode, layout.sectionMapId, kSectionMapPage, sectionMap(placed)));
+    place(systemPage(encode, layout.sectionMapId, kSectionMapPage, sectionMap(sections, placed)));
     layout.pageMapId = layout.sectionMapId + 1;
     layout.pageCount = layout.pageMapId;
     layout.pageMapAddress = address;

@@ -89,7 +89,7 @@ void appendLiteralRun(std::string &out, std::string_view bytes) {
 }
 
 void requireStreamable(std::string_view data) {
-    if (!data.empty() && data.size() < 4)
+    if (!data.empty() && data.size() < kShortestStreamData)
         throw Error(ErrorCode::NotApplicable, "a page of one to three bytes");
 }
 

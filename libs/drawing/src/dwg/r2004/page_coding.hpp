@@ -9,6 +9,9 @@
 
 namespace drawing::dwg {
 
+// The fewest bytes a stream holds, none apart: its first literal run holds four at least.
+inline constexpr std::size_t kShortestStreamData = 4;
+
 // The Adler-like sum of a page, continued from `seed`.
 std::uint32_t pageChecksum(std::uint32_t seed, std::string_view bytes);
 // The 32-bit CRC (reflected polynomial 0xEDB88320) of the file header's hidden part.

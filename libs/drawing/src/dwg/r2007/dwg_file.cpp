@@ -1,7 +1,6 @@
 #include "dwg/r2007/dwg_file.hpp"
 
 #include "dwg/page_workers.hpp"
-#include "dwg/r2004/data_sections.hpp"
 #include "dwg/r2007/paged_file.hpp"
 #include "output_file.hpp"
 
@@ -9,8 +8,7 @@ namespace drawing {
 
 void writeDwgR2007File(const Database &database, OutputFile &out, const SaveOptions &options) {
     using namespace dwg;
-    writePagedFile2007(encodeSections(database, Version::R2007).sections, Version::R2007,
-                       pageWorkers(options), out);
+    writePagedFile2007(database, Version::R2007, pageWorkers(options), out);
 }
 
 } // namespace drawing

@@ -1,21 +1,18 @@
 #include "dwg/r2007/paged_file.hpp"
 
-#include "dwg/r2004/page_cutter.hpp"
-
 #include "drawing/error.hpp"
 
-#include "dwg/page_workers.hpp"
+#include "dwg/page_stream.hpp"
 #include "dwg/r2004/file_start.hpp"
 #include "dwg/r2004/page_coding.hpp"
 #include "dwg/r2007/compression.hpp"
 #include "dwg/r2007/crc64.hpp"
 #include "dwg/r2007/reed_solomon.hpp"
 
-#include "ordered_tasks.hpp"
 #include "output_file.hpp"
 
 #include <array>
-#include <deque>
+#include <functional>
 
 namespace drawing::dwg {
 
@@ -82,10 +79,13 @@ Bytes sectionMap(const std::vector<NamedSection> &sections,
     for (std::size_t s = 0; s < sections.size(); ++s) {
         const NamedSection &section = sections[s];
         const std::string_view name(section.name);
-        for (std::uint64_t v : {std::uint64_t{section.size()}, std::uint64_t{section.pageLimit},
-                                std::uint64_t{0}, // not encrypted
-                                sectionHash(name), std::uint64_t{2 * (name.size() + 1)},
-                                std::uint64_t{0}, kRsEncoded, std::uint64_t{pages[s].size()}})
+        std::uint64_t size = 0;
+        for (const PageOfSection &p : pages[s])
+            size += p.dataSize;
+        for (std::uint64_t v :
+             {size, std::uint64_t{section.pageLimit}, std::uint64_t{0}, // not encrypted
+              sectionHash(name), std::uint64_t{2 * (name.size() + 1)}, std::uint64_t{0}, kRsEncoded,
+              std::uint64_t{pages[s].size()}})
             appendLongLong(out, v);
         for (char c : name) {
             out += c;
@@ -177,20 +177,20 @@ struct CodedPage {
     PageOfSection entry;
 };
 
-CodedPage codedPage(const NamedSection &section, const PageSpan &span) {
-    Bytes data;
-    data.reserve(span.size);
-    gatherPage(section, span, data);
+CodedPage codedPage(const Bytes &data) {
     const Bytes stored = stored2007(data);
     CodedPage page{dataPage(stored, stored.size() < data.size()), {}};
-    page.entry = {
-        0, span.offset, 0, data.size(), stored.size(), pageChecksum(0, data), crc64(0, stored)};
+    page.entry = {0, 0, 0, data.size(), stored.size(), pageChecksum(0, data), crc64(0, stored)};
     return page;
 }
 
+// Writes the sections' bytes into the sink and returns the sections in the order of the
+// section map.
+using SectionSource = std::function<std::vector<NamedSection>(SectionSink &)>;
+
 template <class Out>
-void writePagedFile2007(const std::vector<NamedSection> &sections, Version version,
-                        unsigned workers, Out &out) {
+void writePagedFile2007(const SectionSource &writeSections, Version version, unsigned workers,
+                        Out &out) {
     // The file header, known last, is set over its place at the end.
     const Bytes start = plainFileHeader(version);
     out.write(start);
@@ -199,31 +199,22 @@ void writePagedFile2007(const std::vector<NamedSection> &sections, Version versi
     // their order.
     std::uint64_t pagesSize = 0;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> pageMapEntries; // size, id
-    std::vector<std::vector<PageOfSection>> sectionPages(sections.size());
-    std::deque<std::size_t> coding; // the section of each page being coded, oldest first
-    OrderedTasks<CodedPage> coded(workers, kPagesPerWorker * std::size_t{workers} + 1);
-    auto writeOldest = [&] {
-        CodedPage page = coded.pop();
+    std::vector<std::vector<PageOfSection>> sectionPages;
+    PageStream<CodedPage> stream(workers, codedPage, [&](CodedPage page, const PageCut &cut) {
         const std::uint64_t id = pageMapEntries.size() + 1;
         page.entry.id = id;
+        page.entry.offset = cut.offset;
         page.entry.size = page.bytes.size();
-        sectionPages[coding.front()].push_back(page.entry);
-        coding.pop_front();
+        if (sectionPages.size() <= cut.section)
+            sectionPages.resize(cut.section + 1);
+        sectionPages[cut.section].push_back(page.entry);
         pageMapEntries.emplace_back(page.bytes.size(), id);
         pagesSize += page.bytes.size();
         out.write(page.bytes);
-    };
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-        PageCutter cutter(sections[i]);
-        for (PageSpan span = cutter.nextSpan(); span.size > 0; span = cutter.nextSpan()) {
-            if (coded.full())
-                writeOldest();
-            coding.push_back(i);
-            coded.push([&section = sections[i], span] { return codedPage(section, span); });
-        }
-    }
-    while (!coding.empty())
-        writeOldest();
+    });
+    const std::vector<NamedSection> sections = writeSections(stream);
+    stream.finish();
+    sectionPages.resize(sections.size());
     HeaderRecord h;
     auto &w = h.words;
     const Bytes sectionMapData = sectionMap(sections, sectionPages);
@@ -301,13 +292,22 @@ struct FileInMemory {
 
 Bytes pagedFile2007(const std::vector<NamedSection> &sections, Version version) {
     FileInMemory file;
-    writePagedFile2007(sections, version, 0, file);
+    auto writeGiven = [&sections](SectionSink &sink) {
+        for (std::size_t i = 0; i < sections.size(); ++i) {
+            sink.beginSection(i, sections[i].pageLimit);
+            sink.write(sections[i].data);
+            sink.endSection();
+        }
+        return sections;
+    };
+    writePagedFile2007(writeGiven, version, 0, file);
     return std::move(file.bytes);
 }
 
-void writePagedFile2007(const std::vector<NamedSection> &sections, Version version,
-                        unsigned workers, OutputFile &out) {
-    writePagedFile2007<OutputFile>(sections, version, workers, out);
+void writePagedFile2007(const Database &database, Version version, unsigned workers,
+                        OutputFile &out) {
+    auto write = [&](SectionSink &sink) { return writeSections(database, version, sink); };
+    writePagedFile2007(write, version, workers, out);
 }
 
 } // namespace drawing::dwg
