@@ -1,8 +1,10 @@
 #pragma once
 // The statements of one geometry load, each prepared on first use and reused for every row
-// after it: a class table's row by rowid, a polyline's elements; and the last position read.
+// after it: a class table's row by rowid, a polyline's elements; and the last position and
+// colour read.
 
-#include "matrix_memo.hpp"
+#include "last_text_memo.hpp"
+#include "orvel/geometry_value_text.hpp"
 #include "prepared_query.hpp"
 
 #include <cstdint>
@@ -24,7 +26,8 @@ public:
     const PreparedQuery *rowOf(std::wstring_view table, std::uint64_t rowid);
     // Stepped by the caller: the rowid of every element of the polyline, ascending.
     PreparedQuery &elementsOf(std::uint64_t polylineId);
-    MatrixMemo positions;
+    LastTextMemo<Matrix44, matrixFromUtf8> positions;
+    LastTextMemo<ColorRGB, colorFromStoredUtf8> colors;
 
 private:
     // A walk over one table from a rowid on: rows asked for in ascending order, as the

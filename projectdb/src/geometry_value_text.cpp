@@ -91,4 +91,8 @@ ColorRGB colorFromStoredText(const std::wstring &text) {
     return colorFromText(text + L" 0 0 0");
 }
 
+ColorRGB colorFromStoredUtf8(std::string_view text) {
+    return colorFromStoredText(utf8ToWide(text));
+}
+
 } // namespace Marvane::Orvel

@@ -152,6 +152,28 @@ void OrvelBase::connect() {
     copyChanged = false;
 }
 
+bool OrvelBase::connectToViewOf(OrvelBase &source) {
+    if (!source.connection)
+        return false;
+    sqlite3_int64 size = 0;
+    unsigned char *bytes =
+        sqlite3_serialize(source.connection.get(), "main", &size, SQLITE_SERIALIZE_NOCOPY);
+    sqlite3 *view = nullptr;
+    const int opened =
+        sqlite3_open_v2(":memory:", &view,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    connection.reset(view);
+    // Neither freed nor resized by the view: the source owns the bytes.
+    if (!bytes || opened != SQLITE_OK ||
+        sqlite3_deserialize(view, "main", bytes, size, size, SQLITE_DESERIALIZE_READONLY) !=
+            SQLITE_OK) {
+        connection.reset();
+        return false;
+    }
+    copyChanged = false;
+    return true;
+}
+
 void OrvelBase::close() {
     if (!connection)
         return;

@@ -28,7 +28,13 @@ void OrvelFilePrivate::load() {
     OrvelFile::load();
     if (!tableExists(std::wstring(GeometryTables::geometry)))
         return;
-    // Every statement is prepared once for the whole load and finalised before the file
+    const std::vector<std::int64_t> starts = geometryPartStarts();
+    if (starts.empty() || !loadGeometryParts(starts))
+        loadGeometryRows("SELECT rowid, * FROM geometry ORDER BY rowid");
+}
+
+void OrvelFilePrivate::loadGeometryRows(const std::string &walk) {
+    // Every statement is prepared once for the whole walk and finalised before the file
     // closes.
     GeometryQueries prepared(*this);
     queries = &prepared;
@@ -38,7 +44,7 @@ void OrvelFilePrivate::load() {
     } release{queries};
     // One walk over every existing row in ascending rowid order: a deleted row leaves a gap
     // that the geometry after it must not fall into. A row of NULLs alone is no row.
-    PreparedQuery rows(*this, "SELECT rowid, * FROM geometry ORDER BY rowid");
+    PreparedQuery rows(*this, walk);
     rows.restart();
     while (rows.next(1)) {
         const std::int64_t rowid = rows.int64(0);
@@ -114,8 +120,8 @@ void OrvelFilePrivate::loadGeometry(std::uint64_t rowid, const PreparedQuery &ro
 
     Geometry &geometry = *slot;
     setValue(geometry.name, columns.name(L"name"));
-    setValue(geometry.color, colorFromStoredText(columns.text(L"color")));
-    setValue(geometry.position, queries->positions.matrixOf(columns.utf8(L"position")));
+    setValue(geometry.color, queries->colors.valueOf(columns.utf8(L"color")));
+    setValue(geometry.position, queries->positions.valueOf(columns.utf8(L"position")));
     setValue(geometry.standardDeviation, columns.number(L"standardDeviation"));
     setValue(geometry.id, rowid);
     loadLayer(columns.int64(L"layerID"), geometry.layer);

@@ -1,6 +1,7 @@
 #include "orvel/random_color.hpp"
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <random>
 
@@ -17,14 +18,24 @@ std::uint8_t channelFrom(std::uint32_t draw) {
 
 ColorRGB randomColor() {
     // One engine for the process, seeded once from the system's random device: a device and
-    // a seeding per entity cost more than the rest of loading it.
+    // a seeding per entity cost more than the rest of loading it. A thread takes its draws
+    // a batch at a time, so that threads loading side by side do not queue at the engine
+    // for each entity; one thread alone gets the engine's colours in the same order.
     static std::mutex engineMutex;
     static std::mt19937 engine(static_cast<std::uint32_t>(std::random_device()()));
-    const std::lock_guard<std::mutex> lock(engineMutex);
-    const std::uint32_t red = engine();
-    const std::uint32_t green = engine();
-    const std::uint32_t blue = engine();
-    return {channelFrom(red), channelFrom(green), channelFrom(blue)};
+    thread_local std::array<ColorRGB, 64> drawn;
+    thread_local std::size_t next = drawn.size();
+    if (next == drawn.size()) {
+        const std::lock_guard<std::mutex> lock(engineMutex);
+        for (ColorRGB &color : drawn) {
+            const std::uint32_t red = engine();
+            const std::uint32_t green = engine();
+            const std::uint32_t blue = engine();
+            color = {channelFrom(red), channelFrom(green), channelFrom(blue)};
+        }
+        next = 0;
+    }
+    return drawn[next++];
 }
 
 } // namespace Marvane::Orvel

@@ -4,6 +4,7 @@
 #include "orvel/orvel_file_private.hpp"
 #include "orvel/text_conversion.hpp"
 
+#include "geometry_tables_sql.hpp"
 #include "sql_fixture.hpp"
 #include "temp_dir.hpp"
 
@@ -14,47 +15,6 @@
 using namespace Marvane::Orvel;
 
 namespace {
-
-// The survey tables every load reads, and the geometry tables with the columns the format
-// names (declared loosely: the loader reads every value as text).
-const std::string tablesSql = R"(
-CREATE TABLE station(name);
-CREATE TABLE terrestrialScan(name);
-CREATE TABLE geometry(name, classType, color, position, centerX, centerY, centerZ,
-    standardDeviation, layerID INTEGER, classId INTEGER);
-CREATE TABLE layers(name, color);
-CREATE TABLE box(width, height, depth, widthAxisX, widthAxisY, widthAxisZ, heightAxisX,
-    heightAxisY, heightAxisZ, depthAxisX, depthAxisY, depthAxisZ);
-CREATE TABLE circularTorus(bendAngle, diameter, pipeDiameter, normalX, normalY, normalZ,
-    extremity1X, extremity1Y, extremity1Z, extremity2X, extremity2Y, extremity2Z);
-CREATE TABLE cone(height, topDiameter, baseDiameter, normalX, normalY, normalZ,
-    extremityBaseX, extremityBaseY, extremityBaseZ, extremityTopX, extremityTopY, extremityTopZ);
-CREATE TABLE cylinder(height, pipeDiameter, normalX, normalY, normalZ, normalBaseX,
-    normalBaseY, normalBaseZ, normalTopX, normalTopY, normalTopZ);
-CREATE TABLE plane(normalX, normalY, normalZ, polylineId INTEGER);
-CREATE TABLE sphere(length, diameter, normalX, normalY, normalZ, extremity1X, extremity1Y,
-    extremity1Z, extremity2X, extremity2Y, extremity2Z);
-CREATE TABLE rectangularTorus(bendAngle, width, height, diameter, normalX, normalY, normalZ,
-    extremity1X, extremity1Y, extremity1Z, extremity2X, extremity2Y, extremity2Z);
-CREATE TABLE segment(length, normalX, normalY, normalZ, extremity1X, extremity1Y, extremity1Z,
-    extremity2X, extremity2Y, extremity2Z);
-CREATE TABLE mesh(fileURI, nbFaces INTEGER);
-CREATE TABLE extrusion(halfLength, polylineId INTEGER);
-CREATE TABLE cloud(fileURI);
-CREATE TABLE compositecurve(polylineId INTEGER);
-CREATE TABLE orthophoto(fileURI, width, height, originX, originY, originZ, horizontalAxisX,
-    horizontalAxisY, horizontalAxisZ, verticalAxisX, verticalAxisY, verticalAxisZ);
-CREATE TABLE inspection2d(fileURI, width, height, originX, originY, originZ, horizontalAxisX,
-    horizontalAxisY, horizontalAxisZ, verticalAxisX, verticalAxisY, verticalAxisZ);
-CREATE TABLE label(label, normalX, normalY, normalZ, positionX, positionY, positionZ, height);
-CREATE TABLE polyline(normalX, normalY, normalZ, isClosed BOOLEAN, elevation, label,
-    labelPositionX, labelPositionY, labelPositionZ, labelNormalX, labelNormalY, labelNormalZ,
-    labelHeight);
-CREATE TABLE polylineSequence(sequenceType, startPointX, startPointY, startPointZ, endPointX,
-    endPointY, endPointZ, centerX, centerY, centerZ, majorAxisX, majorAxisY, majorAxisZ,
-    minorAxisX, minorAxisY, minorAxisZ, majorRadius, minorRadius, intermediatePointX,
-    intermediatePointY, intermediatePointZ, parentPolyline INTEGER);
-)";
 
 const std::string identityText =
     "( 1.000000000000000000  0.000000000000000000  0.000000000000000000  0.000000000000000000"
@@ -92,7 +52,7 @@ protected:
     void makeProject(const std::string &sql) {
         testsupport::createDatabaseWithShell(path, testsupport::orvelHeaderSql("") + sql);
     }
-    void makeProjectWithTables(const std::string &rows) { makeProject(tablesSql + rows); }
+    void makeProjectWithTables(const std::string &rows) { makeProject(geometryTablesSql + rows); }
 };
 
 template <class T> T &as(const std::shared_ptr<Geometry> &geometry) {

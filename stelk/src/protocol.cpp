@@ -30,12 +30,17 @@ void Protocol::printProgress(float value) {
     value = std::max(std::min(value, 100.0f), 0.0f);
     if (!(progressMaximum > value))
         progressMaximum = value;
+    // One line per geometry: made in place, without a string of its own.
+    constexpr std::string_view tag = progressTag;
+    char line[tag.size() + 32];
+    tag.copy(line, tag.size());
     // The stream's default float form: six significant digits, no trailing zeros.
-    char digits[32];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, progressMaximum,
-                                            std::chars_format::general, 6);
-    (void)error; // 32 characters hold every float in this form
-    printLine(progressTag + std::string(digits, end));
+    const auto [end, error] = std::to_chars(line + tag.size(), line + sizeof line - 1,
+                                            progressMaximum, std::chars_format::general, 6);
+    (void)error; // 31 characters hold every float in this form
+    *end = '\n';
+    out.write(line, end + 1 - line);
+    out.flush();
 }
 
 int Protocol::printErrorLine(int code) {

@@ -85,21 +85,19 @@ class CandidateCubes {
 public:
     // The lowest index of the nearest entries (Euclidean RGB).
     int nearest(Rgb rgb) {
-        const auto &p = standardPalette();
         const int cube = (rgb.red / kSide * kCubes + rgb.green / kSide) * kCubes + rgb.blue / kSide;
         const Cube &candidates = filled(cube);
-        int best = 1;
-        long bestDistance = -1;
+        // Distance and index in one key: its least value is the nearest entry of lowest
+        // index, found without a branch per candidate.
+        std::uint32_t best = ~std::uint32_t{0};
         for (int at = 0; at < candidates.count; ++at) {
-            const Rgb &e = p[candidates.entries[at]];
-            const long d = squared(long(e.red) - rgb.red) + squared(long(e.green) - rgb.green) +
-                           squared(long(e.blue) - rgb.blue);
-            if (bestDistance < 0 || d < bestDistance) {
-                best = candidates.entries[at];
-                bestDistance = d;
-            }
+            const std::uint32_t e = candidates.entries[static_cast<std::size_t>(at)];
+            const int dr = int(e >> 16 & 0xFF) - rgb.red, dg = int(e >> 8 & 0xFF) - rgb.green,
+                      db = int(e & 0xFF) - rgb.blue;
+            const auto key = static_cast<std::uint32_t>(dr * dr + dg * dg + db * db) << 8 | e >> 24;
+            best = std::min(best, key);
         }
-        return best;
+        return static_cast<int>(best & 0xFF);
     }
 
 private:
@@ -107,7 +105,8 @@ private:
     struct Cube {
         std::atomic<bool> ready{false};
         int count = 0;
-        std::array<std::uint8_t, 255> entries{};
+        // Index, red, green and blue of each candidate, a byte each from the top.
+        std::array<std::uint32_t, 255> entries{};
     };
 
     const Cube &filled(int cube) {
@@ -144,7 +143,9 @@ private:
                 bound = d;
         for (int i = 1; i < 256; ++i)
             if (distance(p[i], false) <= bound)
-                c.entries[static_cast<std::size_t>(c.count++)] = static_cast<std::uint8_t>(i);
+                c.entries[static_cast<std::size_t>(c.count++)] =
+                    std::uint32_t(i) << 24 | std::uint32_t{p[i].red} << 16 |
+                    std::uint32_t{p[i].green} << 8 | p[i].blue;
     }
 
     std::array<Cube, kCubes * kCubes * kCubes> cubes_;
@@ -158,23 +159,24 @@ int searchNearestColorIndex(Rgb rgb) {
 }
 
 // Clouds bring one true colour per point, mostly repeating: a direct-mapped cache of
-// answers in front of the search, each slot the colour and its index in one word so that
-// threads may share it.
-constexpr int kCacheBits = 16;
-std::array<std::atomic<std::uint32_t>, std::size_t{1} << kCacheBits> nearestCache;
+// answers in front of the search, each slot the colour and its index in one word. One per
+// thread, small enough to stay near it: a shared one made the threads that write a cloud's
+// records beside each other wait on each other's stores.
+constexpr int kCacheBits = 12;
+thread_local std::array<std::uint32_t, std::size_t{1} << kCacheBits> nearestCache{};
 
 } // namespace
 
 int nearestColorIndex(Rgb rgb) {
     const std::uint32_t key =
         std::uint32_t{rgb.red} << 16 | std::uint32_t{rgb.green} << 8 | rgb.blue;
-    std::atomic<std::uint32_t> &slot = nearestCache[(key * 2654435761u) >> (32 - kCacheBits)];
-    const std::uint32_t cached = slot.load(std::memory_order_relaxed);
+    std::uint32_t &slot = nearestCache[(key * 2654435761u) >> (32 - kCacheBits)];
+    const std::uint32_t cached = slot;
     // An empty slot holds index 0, which is never an answer.
     if ((cached & 0xFF) != 0 && cached >> 8 == key)
         return static_cast<int>(cached & 0xFF);
     const int index = searchNearestColorIndex(rgb);
-    slot.store(key << 8 | static_cast<std::uint32_t>(index), std::memory_order_relaxed);
+    slot = key << 8 | static_cast<std::uint32_t>(index);
     return index;
 }
 

@@ -36,6 +36,12 @@ void OutputFile::flush() {
         failWrite();
 }
 
+void OutputFile::writeBlock(std::string_view bytes) {
+    flush();
+    if (!file_.write(bytes))
+        failWrite();
+}
+
 void OutputFile::overwrite(std::size_t offset, std::string_view bytes) {
     flush();
     if (!file_.writeAt(offset, bytes))

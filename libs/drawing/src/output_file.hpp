@@ -28,6 +28,9 @@ public:
         if (buffer_.size() >= kFlushSize)
             flush();
     }
+    // The bytes written before, then these as they are, without a copy into the buffer: for
+    // large blocks made elsewhere.
+    void writeBlock(std::string_view bytes); // throws Error
     // Replaces bytes written before at `offset` (a header whose values are known last).
     void overwrite(std::size_t offset, std::string_view bytes); // throws Error
     void commit();                                              // throws Error

@@ -27,7 +27,7 @@ void Database::writeFile(const std::filesystem::path &path, SaveType type, Versi
     else if (type == SaveType::DWG)
         writeDwgR2000File(*this, out, version);
     else
-        writeDxfFile(*this, out, version);
+        writeDxfFile(*this, out, version, options);
     out.commit();
 }
 

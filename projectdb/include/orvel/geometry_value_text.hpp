@@ -24,6 +24,8 @@ std::wstring labelToText(std::wstring text);
 
 // A stored colour; a text with fewer than three numbers gives 0 for the missing components.
 ColorRGB colorFromStoredText(const std::wstring &text);
+// colorFromStoredText of the text that the UTF-8 bytes decode to.
+ColorRGB colorFromStoredUtf8(std::string_view text);
 
 // What the centre columns of segment and separator rows hold: the one real-number text that
 // is not in the 18-digit form.

@@ -52,6 +52,12 @@ public:
     std::wstring nullText = L"ORVEL UNKNOWN NULL";
     std::string utf8Path;
 
+protected:
+    // Connects to a read-only view of the source's open copy, sharing its bytes, for reading
+    // parts of it on another thread while nothing writes to it. False when the copy is not
+    // one block in memory; this object then stays unconnected.
+    bool connectToViewOf(OrvelBase &source);
+
 private:
     // Statements prepared once and stepped many times run on the same connection.
     friend class PreparedQuery;

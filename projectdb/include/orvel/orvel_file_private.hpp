@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,20 @@ public:
 private:
     // The prepared statements of the load under way; null outside load.
     GeometryQueries *queries = nullptr;
+    // Every geometry row that the walk, a statement giving rowid and every column in
+    // ascending rowid order, stands on.
+    void loadGeometryRows(const std::string &walk);
+    // The rowid at which each part of the geometry rows after the first starts, when the
+    // table is large enough to be loaded in parts on several threads; else none.
+    std::vector<std::int64_t> geometryPartStarts();
+    // Loads the parts, the first on this thread and each other on a view of its own, and
+    // appends them in order; the failure of the first part that failed is thrown after the
+    // geometries before it, as a load in one walk would have. False, having loaded nothing,
+    // when no view can be made.
+    bool loadGeometryParts(const std::vector<std::int64_t> &starts);
+    // Appends the geometries a part loaded; a layer that the part read is replaced by the
+    // object of the same layers row read before, so that one object per row stays shared.
+    void adoptPart(OrvelFilePrivate &part);
     // Reads the geometry row that the query stands on into the slot.
     void loadGeometry(std::uint64_t rowid, const PreparedQuery &row,
                       std::unique_ptr<Geometry> &slot);

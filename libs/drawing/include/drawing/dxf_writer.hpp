@@ -20,8 +20,17 @@ class OutputFile;
 
 class DxfWriter {
 public:
+    // Groups go to `out` in blocks; finish() hands it the last one.
     DxfWriter(OutputFile &out, const Database &database, Version version);
+    // Groups are kept as text, for takeText(): a part of a file made beside the writer, of
+    // about `expectedBytes`.
+    DxfWriter(const Database &database, Version version, std::size_t expectedBytes);
     ~DxfWriter();
+
+    void finish();
+    std::string takeText() { return std::move(text_); }
+    // Text made by another writer of the same file, in its place.
+    void append(std::string_view text);
 
     Version version() const { return version_; }
     const Database &database() const { return database_; }
@@ -61,8 +70,16 @@ public:
     const std::vector<Handle> &imageReactorsOf(Handle imageDef) const;
 
 private:
-    void writeCode(int code);
-    OutputFile &out_;
+    void put(std::string_view bytes) {
+        text_.append(bytes);
+        if (text_.size() >= kBlockSize && out_)
+            handOver();
+    }
+    void handOver();
+    static constexpr std::size_t kBlockSize = 1 << 20;
+    static constexpr std::size_t kDirectSize = 1 << 16; // appended text written as it is
+    OutputFile *out_ = nullptr;
+    std::string text_;
     const Database &database_;
     Version version_;
     std::unordered_map<const Entity *, std::unique_ptr<Entity>> standIns_;

@@ -12,6 +12,9 @@ struct SaveOptions {
     // DWG from R2004 on: how many threads compress pages beside the writer (0: it does so
     // itself); unset, a few as the machine's processors allow. The file is the same.
     std::optional<unsigned> pageWorkers = std::nullopt;
+    // DXF: how many threads make the records of plain entities beside the writer (0: it does
+    // so itself); unset, a few as the machine's processors allow. The file is the same.
+    std::optional<unsigned> textWorkers = std::nullopt;
 };
 
 } // namespace drawing

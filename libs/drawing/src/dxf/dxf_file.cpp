@@ -1,6 +1,7 @@
 #include "dxf_file.hpp"
 
 #include "drawing_classes.hpp"
+#include "entity_texts.hpp"
 
 #include "drawing/dxf_writer.hpp"
 #include "drawing/entities/raster_image.hpp"
@@ -11,8 +12,8 @@ namespace {
 
 class DxfFile {
 public:
-    DxfFile(const Database &db, OutputFile &out, Version version)
-        : db_(db), w_(out, db, version), seed_(db.handseed()) {
+    DxfFile(const Database &db, OutputFile &out, Version version, const SaveOptions &options)
+        : db_(db), w_(out, db, version), seed_(db.handseed()), options_(options) {
         w_.prepareStandIns(db.modelSpace().entities(), seed_);
         w_.prepareStandIns(db.paperSpace().entities(), seed_);
     }
@@ -27,6 +28,7 @@ public:
         if (w_.hasClassesAndObjects())
             objects();
         w_.raw(0, "EOF");
+        w_.finish();
     }
 
 private:
@@ -354,10 +356,11 @@ private:
 
     void entities() {
         beginSection("ENTITIES");
-        for (const auto &e : db_.modelSpace().entities())
-            w_.entity(*e);
-        for (const auto &e : db_.paperSpace().entities())
-            w_.entity(*e);
+        EntityTexts texts(w_, options_);
+        for (const auto *space : {&db_.modelSpace(), &db_.paperSpace()})
+            for (const auto &e : space->entities())
+                texts.add(*e);
+        texts.drain();
         endSection();
     }
 
@@ -377,12 +380,14 @@ private:
     const Database &db_;
     DxfWriter w_;
     HandleSeed seed_;
+    const SaveOptions &options_;
 };
 
 } // namespace
 
-void writeDxfFile(const Database &database, OutputFile &out, Version version) {
-    DxfFile(database, out, version).write();
+void writeDxfFile(const Database &database, OutputFile &out, Version version,
+                  const SaveOptions &options) {
+    DxfFile(database, out, version, options).write();
 }
 
 } // namespace drawing

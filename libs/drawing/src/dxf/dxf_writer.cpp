@@ -14,7 +14,14 @@
 namespace drawing {
 
 DxfWriter::DxfWriter(OutputFile &out, const Database &database, Version version)
-    : out_(out), database_(database), version_(version) {}
+    : out_(&out), database_(database), version_(version) {
+    text_.reserve(kBlockSize + 4096);
+}
+
+DxfWriter::DxfWriter(const Database &database, Version version, std::size_t expectedBytes)
+    : database_(database), version_(version) {
+    text_.reserve(expectedBytes);
+}
 
 DxfWriter::~DxfWriter() = default;
 
@@ -40,9 +47,24 @@ std::string_view codeLine(int code, char (&buffer)[16]) {
 
 } // namespace
 
-void DxfWriter::writeCode(int code) {
-    char buffer[16];
-    out_.write(codeLine(code, buffer));
+void DxfWriter::handOver() {
+    out_->writeBlock(text_);
+    text_.clear();
+}
+
+void DxfWriter::finish() {
+    if (out_)
+        handOver();
+}
+
+void DxfWriter::append(std::string_view text) {
+    if (!out_ || text.size() < kDirectSize) {
+        put(text);
+        return;
+    }
+    // A large block goes to the file as it is, not through this writer's text.
+    handOver();
+    out_->writeBlock(text);
 }
 
 void DxfWriter::raw(int code, std::string_view value) {
@@ -55,12 +77,12 @@ void DxfWriter::raw(int code, std::string_view value) {
         if (!value.empty()) // an empty view may hold no address
             std::memcpy(pair + line.size(), value.data(), value.size());
         pair[line.size() + value.size()] = '\n';
-        out_.write(std::string_view(pair, line.size() + value.size() + 1));
+        put(std::string_view(pair, line.size() + value.size() + 1));
         return;
     }
-    out_.write(line);
-    out_.write(value);
-    out_.put('\n');
+    put(line);
+    put(value);
+    put("\n");
 }
 
 // A value is one line: control characters become caret pairs ("^J"), a caret itself "^ ".

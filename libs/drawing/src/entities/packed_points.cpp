@@ -74,11 +74,16 @@ void PackedPoints::transformBy(const Matrix3d &m) {
 }
 
 bool PackedPoints::forEachPart(const std::function<void(const Entity &)> &write) const {
+    forEachPartIn(0, count(), write);
+    return true;
+}
+
+void PackedPoints::forEachPartIn(std::size_t first, std::size_t last,
+                                 const std::function<void(const Entity &)> &write) const {
     PartWriter part(*this, normal_);
-    for (std::size_t i = 0; i < count(); ++i)
+    for (std::size_t i = first; i < last && i < count(); ++i)
         if (!isRemoved(i))
             write(part.at(handle() + i, positions_[i], colors_[i]));
-    return true;
 }
 
 } // namespace drawing

@@ -34,6 +34,10 @@ public:
     void collectPoints(PointSink &sink) const override;
     void transformBy(const Matrix3d &m) override;
     bool forEachPart(const std::function<void(const Entity &)> &part) const override;
+    // forEachPart for the points from index `first` up to `last`, so that parts of one list
+    // can be written on several threads.
+    void forEachPartIn(std::size_t first, std::size_t last,
+                       const std::function<void(const Entity &)> &part) const;
 
 private:
     bool isRemoved(std::size_t i) const { return !removed_.empty() && removed_[i]; }
