@@ -114,8 +114,8 @@ TEST(TransposeDerive, StoresRowDeltasByBytePlane) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.width);
         uint64_t count = c.elements.size() / c.width;
-        std::vector<uint8_t> stored;
-        sornscan::TransposeDerive(c.elements.data(), c.width, count, c.rowLength, stored);
+        std::vector<uint8_t> stored(c.elements.size());
+        sornscan::TransposeDerive(c.elements.data(), c.width, count, c.rowLength, stored.data());
         EXPECT_EQ(stored, c.stored);
         std::vector<uint8_t> back(c.elements.size());
         sornscan::UndoTransposeDerive(stored.data(), c.width, count, c.rowLength, back.data());
