@@ -42,8 +42,8 @@ void LzmaBytes(const uint8_t *in, uint64_t size, int codecLevel, std::vector<uin
     options.dict_size = DictionaryFor(size, options.dict_size);
     if (codecLevel == 1) {
         // A patch's planes are short: a 3-byte hash chain searched 12 deep finds nearly the
-        // same matches as preset 3's 4-byte chain 48 deep (0.05 % larger on sampled scans)
-        // in a sixth less of the whole re-encoding's time.
+        // same matches as preset 3's 4-byte chain 48 deep (0.05 % larger on a sampled scan)
+        // for about a sixth less processor time in the whole re-encoding.
         options.mf = LZMA_MF_HC3;
         options.depth = 12;
     }
