@@ -205,6 +205,10 @@ private:
                 scores->scores = registration.scores;
                 Push(std::move(scores), stop);
             }
+            // The search's image levels serve no later scan: the colouring's memory peak
+            // need not hold them.
+            if (s + 1 == job_.scans.size())
+                levels.reset();
             if (colorize && (job_.options & kOptionColorSectors))
                 ColourScan(scan, registration, image ? &*image : nullptr, stop,
                            base + perScan * registrationShare, perScan * (1 - registrationShare));
