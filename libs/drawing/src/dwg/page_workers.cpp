@@ -9,8 +9,9 @@ namespace drawing::dwg {
 namespace {
 
 // Beyond a few workers the writer's own work (cutting, check values, writing) is what the
-// save waits for.
-constexpr unsigned kMostPageWorkers = 4;
+// save waits for. With the objects encoded on workers too, compressing the pages is the
+// longest part of a paged save: as many page workers as object workers.
+constexpr unsigned kMostPageWorkers = 7;
 constexpr unsigned kMostObjectWorkers = 7;
 
 unsigned workers(const std::optional<unsigned> &chosen, unsigned most) {
