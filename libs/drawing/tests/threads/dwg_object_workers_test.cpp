@@ -4,10 +4,7 @@
 // whole (the neighbours' handles of R13 to R2000 skip them), runs of lines longer than a
 // chunk, an entity encoded by the writer itself between them, and paper space.
 
-#include "drawing/drawing.hpp"
-#include "temp_dir.hpp"
-
-#include <gtest/gtest.h>
+#include "same_with_any_workers.hpp"
 
 #include <limits>
 #include <set>
@@ -51,18 +48,9 @@ TEST(DwgObjectWorkers, TheFileIsTheSameWithAnyNumberOfWorkers) {
     info.fixErrors = true;
     db.audit(info);
     ASSERT_EQ(info.errorsFixed, 8 + 3 * 5);
-    testsupport::TempDir dir;
     for (Version version : {Version::R13, Version::R14, Version::R2000, Version::R2004,
                             Version::R2007, Version::R2010}) {
         SCOPED_TRACE(acadVersionText(version));
-        const std::string alone = dir.file("alone.dwg");
-        db.writeFile(alone, SaveType::DWG, version, SaveOptions{.objectWorkers = 0});
-        const std::string expected = testsupport::readFile(alone);
-        for (unsigned workers : {1u, 3u, 8u}) {
-            SCOPED_TRACE(std::to_string(workers) + " workers");
-            const std::string path = dir.file("workers.dwg");
-            db.writeFile(path, SaveType::DWG, version, SaveOptions{.objectWorkers = workers});
-            EXPECT_TRUE(testsupport::readFile(path) == expected);
-        }
+        expectSameWithAnyWorkers(db, SaveType::DWG, version, &SaveOptions::objectWorkers);
     }
 }
