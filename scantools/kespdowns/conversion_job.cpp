@@ -135,14 +135,16 @@ void InterleavePatchList(std::vector<sornbase::ImageCoordinates> &list, unsigned
 }
 
 void ForEachPatch(ConversionJob &job, const std::vector<sornbase::ImageCoordinates> &list,
-                  const std::function<void(uint32_t line, uint32_t column)> &body) {
+                  const std::function<void(uint32_t line, uint32_t column)> &body,
+                  PatchSchedule schedule) {
     unsigned threads = ThreadCount();
     std::vector<sornbase::ImageCoordinates> order;
     order.reserve(list.size());
     for (size_t k : ScheduleOrder(list.size(), threads))
         order.push_back(list[k]);
     job.writer.SetPatchOrder(order);
-    ParallelFor(
+    auto loop = schedule == PatchSchedule::Shared ? ParallelForShared : ParallelFor;
+    loop(
         list.size(), threads, [&](size_t k) { body(list[k].line, list[k].column); },
         [&] { job.writer.AbortCreation(); });
 }

@@ -54,8 +54,11 @@ void InterleavePatchList(std::vector<sornbase::ImageCoordinates> &list, unsigned
 // The parallel loop of every patch path over the list, with the job's thread count. The writer
 // learns beforehand the order in which the patches will be done, so that they enter the file
 // in that order; a failure aborts the writer, so that no worker waits for a patch that will
-// never come.
+// never come. Re-encoding paths share the patches out as threads come free; copying keeps each
+// thread on its block of neighbouring patches.
+enum class PatchSchedule { Blocks, Shared };
 void ForEachPatch(ConversionJob &job, const std::vector<sornbase::ImageCoordinates> &list,
-                  const std::function<void(uint32_t line, uint32_t column)> &body);
+                  const std::function<void(uint32_t line, uint32_t column)> &body,
+                  PatchSchedule schedule = PatchSchedule::Blocks);
 
 } // namespace kespdowns

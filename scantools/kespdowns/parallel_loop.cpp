@@ -82,6 +82,22 @@ void ParallelFor(size_t count, unsigned threads, const std::function<void(size_t
     failure.Rethrow();
 }
 
+void ParallelForShared(size_t count, unsigned threads, const std::function<void(size_t)> &body,
+                       const std::function<void()> &onFailure) {
+    const std::vector<size_t> order = ScheduleOrder(count, threads);
+    std::atomic<size_t> next{0};
+    LoopFailure failure;
+    {
+        std::vector<std::jthread> workers;
+        for (unsigned t = 0; t < std::min<size_t>(std::max(1u, threads), count); ++t)
+            workers.emplace_back([&] {
+                for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;)
+                    RunItem(order[k], body, failure, onFailure);
+            });
+    } // joins
+    failure.Rethrow();
+}
+
 std::vector<size_t> ScheduleOrder(size_t count, unsigned threads) {
     std::vector<Block> blocks = Blocks(count, threads);
     std::vector<size_t> order;

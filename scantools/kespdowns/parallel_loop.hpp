@@ -18,6 +18,12 @@ namespace kespdowns {
 void ParallelFor(size_t count, unsigned threads, const std::function<void(size_t)> &body,
                  const std::function<void()> &onFailure = {});
 
+// The same loop with the items handed out one at a time, in ScheduleOrder's order, to whichever
+// thread is free: patches that cost more than others do not hold up one thread's block. The
+// items start in the order a writer is told, whatever the pace of each thread.
+void ParallelForShared(size_t count, unsigned threads, const std::function<void(size_t)> &body,
+                       const std::function<void()> &onFailure = {});
+
 // The items of such a loop in the order they finish when all threads go at the same pace:
 // every thread's first item, then every thread's second, and so on.
 std::vector<size_t> ScheduleOrder(size_t count, unsigned threads);

@@ -28,21 +28,24 @@ PartSizes SpatialSample(ConversionJob &job, sornbase::IOutFileStream *output, fl
     PatchProgress progress(out, job.outputGrid->PatchColumns() * job.outputGrid->PatchLines());
     uint32_t side = job.outputGrid->patchSide;
 
-    ForEachPatch(job, list, [&](uint32_t line, uint32_t column) {
-        OutputPatch patch(job, side);
-        ReadInto(job, line, column, ComponentType::Range, patch.range);
-        ReadInto(job, line, column, ComponentType::Theta, patch.theta);
-        ReadInto(job, line, column, ComponentType::Phi, patch.phi);
-        if (job.hasIntensity)
-            ReadInto(job, line, column, ComponentType::Intensity, patch.intensity);
-        if (job.hasColor)
-            ReadInto(job, line, column, ComponentType::Color, patch.color);
-        progress.InputRead();
-        if (distance > 0)
-            patch.SampleToDistance(distance);
-        patch.AddTo(job.writer, line, column);
-        progress.PatchWritten();
-    });
+    ForEachPatch(
+        job, list,
+        [&](uint32_t line, uint32_t column) {
+            OutputPatch patch(job, side);
+            ReadInto(job, line, column, ComponentType::Range, patch.range);
+            ReadInto(job, line, column, ComponentType::Theta, patch.theta);
+            ReadInto(job, line, column, ComponentType::Phi, patch.phi);
+            if (job.hasIntensity)
+                ReadInto(job, line, column, ComponentType::Intensity, patch.intensity);
+            if (job.hasColor)
+                ReadInto(job, line, column, ComponentType::Color, patch.color);
+            progress.InputRead();
+            if (distance > 0)
+                patch.SampleToDistance(distance);
+            patch.AddTo(job.writer, line, column);
+            progress.PatchWritten();
+        },
+        PatchSchedule::Shared);
 
     job.writer.Set3DLock(lock3D);
     return job.writer.EndCreation();

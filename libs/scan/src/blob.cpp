@@ -2,6 +2,7 @@
 
 #include "byte_buffer.hpp"
 #include "quantisation.hpp"
+#include "scratch_bytes.hpp"
 
 #include <sornbase/sorn_exception.hpp>
 #include <sorncodecs/chunk_codecs.hpp>
@@ -65,18 +66,18 @@ std::vector<uint8_t> EncodeBlob(const FlatElements &in, const sorncodecs::NoxaCh
     header.elementCount = in.elementCount;
 
     const auto *coded = static_cast<const uint8_t *>(in.data);
-    std::vector<int32_t> multiples;
     if (sornbase::IsFloatComponent(in.component)) {
         const auto *values = static_cast<const float *>(in.data);
         if (in.component == ComponentType::Range)
             header.validCount = CountAboveZero(values, in.elementCount);
         double step = QuantisationStep(in.component, in.precision);
-        multiples.resize(in.elementCount);
+        auto *multiples = reinterpret_cast<int32_t *>(
+            ThreadScratch(ScratchUse::Multiples).Room(in.elementCount * sizeof(int32_t)));
         if (step > 0 && Quantise(values, in.elementCount, step,
-                                 in.component == ComponentType::Range, multiples.data())) {
+                                 in.component == ComponentType::Range, multiples)) {
             header.quantised = true;
             header.step = step;
-            coded = reinterpret_cast<const uint8_t *>(multiples.data());
+            coded = reinterpret_cast<const uint8_t *>(multiples);
         }
     }
     header.codedSize = in.elementCount * in.elementSize;
@@ -86,6 +87,7 @@ std::vector<uint8_t> EncodeBlob(const FlatElements &in, const sorncodecs::NoxaCh
     header.payloadSize = payload.size();
 
     ByteWriter w;
+    w.Data().reserve(kBlobHeaderSize + payload.size());
     w.Bytes(kMagic, 4);
     w.U16(kBlobVersion);
     w.U8(static_cast<uint8_t>(header.codec));

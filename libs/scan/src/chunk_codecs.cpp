@@ -1,5 +1,6 @@
 // The lossless codecs: each is a compressor, optionally after the transpose-derive step.
 #include "compressors.hpp"
+#include "scratch_bytes.hpp"
 
 #include <sornbase/sorn_exception.hpp>
 #include <sorncodecs/chunk_codecs.hpp>
@@ -21,7 +22,7 @@ uint64_t Bytes(const ChunkShape &shape) {
 
 template <typename Compress>
 void EncodeDerived(const uint8_t *elements, const ChunkShape &shape, Compress compress) {
-    std::vector<uint8_t> derived;
+    uint8_t *derived = sornscan::ThreadScratch(sornscan::ScratchUse::Derived).Room(Bytes(shape));
     sornscan::TransposeDerive(elements, shape.elementSize, shape.elementCount, shape.rowLength,
                               derived);
     compress(derived);
@@ -29,10 +30,10 @@ void EncodeDerived(const uint8_t *elements, const ChunkShape &shape, Compress co
 
 template <typename Decompress>
 void DecodeDerived(const ChunkShape &shape, uint8_t *elements, Decompress decompress) {
-    std::vector<uint8_t> derived(Bytes(shape));
-    decompress(derived.data());
-    sornscan::UndoTransposeDerive(derived.data(), shape.elementSize, shape.elementCount,
-                                  shape.rowLength, elements);
+    uint8_t *derived = sornscan::ThreadScratch(sornscan::ScratchUse::Derived).Room(Bytes(shape));
+    decompress(derived);
+    sornscan::UndoTransposeDerive(derived, shape.elementSize, shape.elementCount, shape.rowLength,
+                                  elements);
 }
 
 } // namespace
@@ -59,8 +60,8 @@ void LZMAChunkCodec::_Decode(const uint8_t *payload, uint64_t payloadSize, const
 
 void ZLib_Transpose_DeriveChunkCodec::_Encode(const uint8_t *elements, const ChunkShape &shape,
                                               std::vector<uint8_t> &payload) const {
-    EncodeDerived(elements, shape, [&](const std::vector<uint8_t> &derived) {
-        DeflateBytes(derived.data(), derived.size(), GetCompressionLevel(), payload);
+    EncodeDerived(elements, shape, [&](const uint8_t *derived) {
+        DeflateBytes(derived, Bytes(shape), GetCompressionLevel(), payload);
     });
 }
 
@@ -73,8 +74,8 @@ void ZLib_Transpose_DeriveChunkCodec::_Decode(const uint8_t *payload, uint64_t p
 
 void LZMA_Transpose_DeriveChunkCodec::_Encode(const uint8_t *elements, const ChunkShape &shape,
                                               std::vector<uint8_t> &payload) const {
-    EncodeDerived(elements, shape, [&](const std::vector<uint8_t> &derived) {
-        LzmaBytes(derived.data(), derived.size(), GetCompressionLevel(), payload);
+    EncodeDerived(elements, shape, [&](const uint8_t *derived) {
+        LzmaBytes(derived, Bytes(shape), GetCompressionLevel(), payload);
     });
 }
 

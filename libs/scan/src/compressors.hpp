@@ -12,9 +12,10 @@ void InflateBytes(const uint8_t *in, uint64_t size, uint8_t *out, uint64_t expec
 void LzmaBytes(const uint8_t *in, uint64_t size, int codecLevel, std::vector<uint8_t> &out);
 void UnlzmaBytes(const uint8_t *in, uint64_t size, uint8_t *out, uint64_t expected);
 
-// Row delta and byte planes, and their inverse (see chunk_codecs.hpp).
+// Row delta and byte planes, and their inverse (see chunk_codecs.hpp); out holds count * width
+// bytes.
 void TransposeDerive(const uint8_t *in, uint32_t width, uint64_t count, uint32_t rowLength,
-                     std::vector<uint8_t> &out);
+                     uint8_t *out);
 void UndoTransposeDerive(const uint8_t *in, uint32_t width, uint64_t count, uint32_t rowLength,
                          uint8_t *out);
 

@@ -1,4 +1,5 @@
 #include "compressors.hpp"
+#include "scratch_bytes.hpp"
 
 #include <sornbase/sorn_exception.hpp>
 
@@ -39,14 +40,22 @@ void LzmaBytes(const uint8_t *in, uint64_t size, int codecLevel, std::vector<uin
     if (lzma_lzma_preset(&options, LzmaPreset(codecLevel)))
         throw sornbase::SornException("LZMA preset unavailable");
     options.dict_size = DictionaryFor(size, options.dict_size);
+    if (codecLevel == 1) {
+        // A patch's planes are short: a 3-byte hash chain searched 12 deep finds nearly the
+        // same matches as preset 3's 4-byte chain 48 deep (0.05 % larger on a sampled scan)
+        // for about a sixth less processor time in the whole re-encoding.
+        options.mf = LZMA_MF_HC3;
+        options.depth = 12;
+    }
     lzma_stream &stream = ThreadEncoderStream();
     if (lzma_alone_encoder(&stream, &options) != LZMA_OK)
         throw sornbase::SornException("LZMA encoder cannot start");
-    out.resize(size + size / 8 + 1024);
+    ScratchBytes &scratch = ThreadScratch(ScratchUse::Compressed);
+    uint64_t room = size + size / 8 + 1024;
     stream.next_in = in;
     stream.avail_in = size;
-    stream.next_out = out.data();
-    stream.avail_out = out.size();
+    stream.next_out = scratch.Room(room);
+    stream.avail_out = room;
     for (;;) {
         lzma_ret rc = lzma_code(&stream, LZMA_FINISH);
         if (rc == LZMA_STREAM_END)
@@ -54,13 +63,13 @@ void LzmaBytes(const uint8_t *in, uint64_t size, int codecLevel, std::vector<uin
         if (rc != LZMA_OK)
             throw sornbase::SornException("LZMA compression failed");
         if (stream.avail_out == 0) {
-            size_t done = out.size();
-            out.resize(done * 2);
-            stream.next_out = out.data() + done;
-            stream.avail_out = out.size() - done;
+            stream.next_out = scratch.Grow(room, room * 2) + room;
+            stream.avail_out = room;
+            room *= 2;
         }
     }
-    out.resize(stream.total_out);
+    const uint8_t *coded = stream.next_out - stream.total_out;
+    out.assign(coded, coded + stream.total_out);
 }
 
 void UnlzmaBytes(const uint8_t *in, uint64_t size, uint8_t *out, uint64_t expected) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
 #include <limits>
 
 namespace sornscan {
@@ -14,22 +15,73 @@ double QuantisationStep(sornbase::ComponentType component, double precision) {
     return step;
 }
 
-bool Quantise(const float *values, uint64_t count, double step, bool keepPositive, int32_t *out) {
-    constexpr double limit = std::numeric_limits<int32_t>::max();
-    for (uint64_t k = 0; k < count; ++k) {
-        double scaled = static_cast<double>(values[k]) / step;
-        if (!(std::fabs(scaled) <= limit)) // infinite, not a number or too large
-            return false;
-        // Rounded half away from zero, as llround does, without its library call: within the
-        // limit the truncation and what it leaves are exact.
-        auto whole = static_cast<int64_t>(scaled);
-        double rest = scaled - static_cast<double>(whole);
-        whole += rest >= 0.5 ? 1 : rest <= -0.5 ? -1 : 0;
-        auto q = static_cast<int32_t>(whole);
-        if (keepPositive && values[k] > 0 && q <= 0)
-            q = 1;
-        out[k] = q;
+namespace {
+
+constexpr double kLimit = std::numeric_limits<int32_t>::max();
+
+// Rounded half away from zero, as llround does, without its library call: within the limit
+// the truncation and what it leaves are exact. False when the value has no multiple.
+bool Multiple(float value, double step, bool keepPositive, int32_t *out) {
+    double scaled = static_cast<double>(value) / step;
+    if (!(std::fabs(scaled) <= kLimit)) // infinite, not a number or too large
+        return false;
+    auto whole = static_cast<int32_t>(scaled);
+    double rest = scaled - static_cast<double>(whole);
+    whole += rest >= 0.5 ? 1 : rest <= -0.5 ? -1 : 0;
+    if (keepPositive && value > 0 && whole <= 0)
+        whole = 1;
+    *out = whole;
+    return true;
+}
+
+// Multiple for two values at once, step for step the same operations, so the same bits; the
+// division is most of the work and divides two doubles in the time of one. Lanes without a
+// multiple are set in the returned mask.
+__m128i TwoMultiples(__m128 values, __m128d step, bool keepPositive, __m128i *out) {
+    const __m128d sign = _mm_set1_pd(-0.0), limit = _mm_set1_pd(kLimit);
+    const __m128d half = _mm_set1_pd(0.5), minusHalf = _mm_set1_pd(-0.5);
+    __m128d scaled = _mm_div_pd(_mm_cvtps_pd(values), step);
+    __m128d fits = _mm_cmple_pd(_mm_andnot_pd(sign, scaled), limit); // false for NaN
+    scaled = _mm_and_pd(scaled, fits); // keeps the truncation below defined
+    __m128i whole = _mm_cvttpd_epi32(scaled);
+    __m128d rest = _mm_sub_pd(scaled, _mm_cvtepi32_pd(whole));
+    // The masks are -1 where true: less the up mask, plus the down mask.
+    __m128i up = _mm_castpd_si128(_mm_cmpge_pd(rest, half));
+    __m128i down = _mm_castpd_si128(_mm_cmple_pd(rest, minusHalf));
+    // The 64-bit lane masks packed to the two low 32-bit lanes, as cvttpd2dq packs whole.
+    up = _mm_shuffle_epi32(up, _MM_SHUFFLE(3, 3, 2, 0));
+    down = _mm_shuffle_epi32(down, _MM_SHUFFLE(3, 3, 2, 0));
+    whole = _mm_add_epi32(_mm_sub_epi32(whole, up), down);
+    if (keepPositive) {
+        __m128i positive = _mm_castps_si128(_mm_cmpgt_ps(values, _mm_setzero_ps()));
+        __m128i notAbove = _mm_cmpgt_epi32(_mm_set1_epi32(1), whole);
+        __m128i lift = _mm_and_si128(positive, notAbove);
+        whole = _mm_or_si128(_mm_andnot_si128(lift, whole), _mm_and_si128(lift, _mm_set1_epi32(1)));
     }
+    *out = whole;
+    __m128i unfit = _mm_castpd_si128(_mm_cmpeq_pd(fits, _mm_setzero_pd()));
+    return _mm_shuffle_epi32(unfit, _MM_SHUFFLE(3, 3, 2, 0));
+}
+
+} // namespace
+
+bool Quantise(const float *values, uint64_t count, double step, bool keepPositive, int32_t *out) {
+    const __m128d steps = _mm_set1_pd(step);
+    __m128i unfit = _mm_setzero_si128();
+    uint64_t k = 0;
+    for (; k + 2 <= count; k += 2) {
+        __m128 two =
+            _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(values + k)));
+        __m128i multiples;
+        unfit = _mm_or_si128(unfit, TwoMultiples(two, steps, keepPositive, &multiples));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + k), multiples);
+    }
+    // Only the two low lanes carry values.
+    if (_mm_movemask_epi8(_mm_unpacklo_epi64(unfit, _mm_setzero_si128())) != 0)
+        return false;
+    for (; k < count; ++k)
+        if (!Multiple(values[k], step, keepPositive, out + k))
+            return false;
     return true;
 }
 

@@ -27,9 +27,7 @@ template <typename Row> void ForEachRow(uint64_t count, uint32_t rowLength, Row 
 } // namespace
 
 void TransposeDerive(const uint8_t *in, uint32_t width, uint64_t count, uint32_t rowLength,
-                     std::vector<uint8_t> &out) {
-    out.resize(count * width);
-    uint8_t *planes = out.data();
+                     uint8_t *planes) {
     ForEachRow(count, rowLength, [&](uint64_t begin, uint64_t end) {
         bool hasAbove = begin > 0;
         uint64_t above = hasAbove ? begin - rowLength : 0;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <zlib.h>
 
 namespace {
 
@@ -93,6 +94,51 @@ TEST(LosslessCodecs, RefuseDamagedOrShortPayloads) {
     }
 }
 
+// Streams written by zlib's own compress2, as files made before the zlib codec moved to
+// libdeflate hold them, decode to the same elements, and the new streams decode through zlib
+// to the same bytes: every zlib blob reads back as it did.
+TEST(ZlibCodecs, ReadZlibsOwnStreamsAndWriteStreamsZlibReads) {
+    for (int level : {0, 1, 2})
+        for (bool derived : {false, true})
+            for (uint32_t width : {1u, 3u, 4u}) {
+                SCOPED_TRACE("level " + std::to_string(level) + (derived ? " derived" : "") +
+                             " width " + std::to_string(width));
+                const uint32_t side = 64;
+                ChunkShape shape{width, uint64_t{side} * side, side};
+                std::vector<uint8_t> elements = SmoothElements(width, side), deflated = elements;
+                if (derived)
+                    sornscan::TransposeDerive(elements.data(), width, shape.elementCount, side,
+                                              deflated.data());
+                uLongf oldSize = compressBound(static_cast<uLong>(deflated.size()));
+                std::vector<uint8_t> old(oldSize);
+                ASSERT_EQ(compress2(old.data(), &oldSize, deflated.data(), deflated.size(),
+                                    level == 0   ? 1
+                                    : level == 1 ? 6
+                                                 : 9),
+                          Z_OK);
+                old.resize(oldSize);
+                CodecId id = derived ? CodecId::ZLibTransposeDerive : CodecId::ZLib;
+                std::vector<uint8_t> back(elements.size(), 0xEE);
+                DecoderFor(id)._Decode(old.data(), old.size(), shape, back.data());
+                EXPECT_EQ(back, elements);
+
+                std::unique_ptr<NoxaChunkCodec> codec;
+                if (derived)
+                    codec = std::make_unique<ZLib_Transpose_DeriveChunkCodec>();
+                else
+                    codec = std::make_unique<ZLibChunkCodec>();
+                codec->SetCompressionLevel(level);
+                std::vector<uint8_t> payload;
+                codec->_Encode(elements.data(), shape, payload);
+                std::vector<uint8_t> inflated(deflated.size(), 0xEE);
+                uLongf inflatedSize = static_cast<uLongf>(inflated.size());
+                ASSERT_EQ(
+                    uncompress(inflated.data(), &inflatedSize, payload.data(), payload.size()),
+                    Z_OK);
+                EXPECT_EQ(inflated, deflated);
+            }
+}
+
 // The stored form, byte for byte: each element less its predecessor in the row (the first of
 // a row less the first of the row above), the bytes grouped by plane; the last row is short.
 TEST(TransposeDerive, StoresRowDeltasByBytePlane) {
@@ -114,8 +160,8 @@ TEST(TransposeDerive, StoresRowDeltasByBytePlane) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.width);
         uint64_t count = c.elements.size() / c.width;
-        std::vector<uint8_t> stored;
-        sornscan::TransposeDerive(c.elements.data(), c.width, count, c.rowLength, stored);
+        std::vector<uint8_t> stored(c.elements.size());
+        sornscan::TransposeDerive(c.elements.data(), c.width, count, c.rowLength, stored.data());
         EXPECT_EQ(stored, c.stored);
         std::vector<uint8_t> back(c.elements.size());
         sornscan::UndoTransposeDerive(stored.data(), c.width, count, c.rowLength, back.data());
