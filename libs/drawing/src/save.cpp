@@ -25,7 +25,7 @@ void Database::writeFile(const std::filesystem::path &path, SaveType type, Versi
     else if (type == SaveType::DWG && version >= Version::R2004)
         writeDwgR2004File(*this, out, version, options);
     else if (type == SaveType::DWG)
-        writeDwgR2000File(*this, out, version);
+        writeDwgR2000File(*this, out, version, options);
     else
         writeDxfFile(*this, out, version, options);
     out.commit();

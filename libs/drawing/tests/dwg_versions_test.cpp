@@ -67,7 +67,7 @@ std::uint64_t objectsSectionSize(const Database &db, Version version) {
         void write(std::string_view b) override { bytes[current] += b.size(); }
         void endSection() override {}
     } sizes;
-    const std::vector<dwg::NamedSection> sections = dwg::writeSections(db, version, sizes);
+    const std::vector<dwg::NamedSection> sections = dwg::writeSections(db, version, 0, sizes);
     for (std::size_t i = 0; i < sections.size(); ++i)
         if (std::string_view(sections[i].name) == "AcDb:AcDbObjects")
             return sizes.bytes[i];

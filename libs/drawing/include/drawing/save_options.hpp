@@ -15,6 +15,10 @@ struct SaveOptions {
     // DXF: how many threads make the records of plain entities beside the writer (0: it does
     // so itself); unset, a few as the machine's processors allow. The file is the same.
     std::optional<unsigned> textWorkers = std::nullopt;
+    // DWG from R13 on: how many threads encode the objects of plain entities beside the
+    // writer (0: it does so itself); unset, a few as the machine's processors allow. The file
+    // is the same.
+    std::optional<unsigned> objectWorkers = std::nullopt;
 };
 
 } // namespace drawing

@@ -1,6 +1,6 @@
 #pragma once
-// How many threads code the pages of the paged files beside the writer, and how many pages
-// may be in their hands at once.
+// How many threads code the pages of the paged files and encode objects beside the writer,
+// and how many pages may be in their hands at once.
 
 #include "drawing/save_options.hpp"
 
@@ -14,5 +14,7 @@ inline constexpr std::size_t kPagesPerWorker = 8;
 
 // The option's number, else a few as the processors allow; none with one processor.
 unsigned pageWorkers(const SaveOptions &options);
+// The same for the threads that encode objects of plain entities.
+unsigned objectWorkers(const SaveOptions &options);
 
 } // namespace drawing::dwg

@@ -3,10 +3,7 @@
 // than a chunk, an entity made by the writer itself between them, paper space, and a
 // version with and one without true colours.
 
-#include "drawing/drawing.hpp"
-#include "temp_dir.hpp"
-
-#include <gtest/gtest.h>
+#include "same_with_any_workers.hpp"
 
 using namespace drawing;
 
@@ -29,17 +26,8 @@ TEST(DxfEntityWorkers, TheFileIsTheSameWithAnyNumberOfWorkers) {
         db.modelSpace().appendEntity(std::move(circle));
     }
     db.paperSpace().appendPoint({1, 2, 3}, {4, 5, 6}, layer);
-    testsupport::TempDir dir;
     for (Version version : {Version::R2000, Version::R2010}) {
         SCOPED_TRACE(acadVersionText(version));
-        const std::string alone = dir.file("alone.dxf");
-        db.writeFile(alone, SaveType::DXF, version, SaveOptions{.textWorkers = 0});
-        const std::string expected = testsupport::readFile(alone);
-        for (unsigned workers : {1u, 3u, 8u}) {
-            SCOPED_TRACE(std::to_string(workers) + " workers");
-            const std::string path = dir.file("workers.dxf");
-            db.writeFile(path, SaveType::DXF, version, SaveOptions{.textWorkers = workers});
-            EXPECT_TRUE(testsupport::readFile(path) == expected);
-        }
+        expectSameWithAnyWorkers(db, SaveType::DXF, version, &SaveOptions::textWorkers);
     }
 }

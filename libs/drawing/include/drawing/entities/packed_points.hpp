@@ -19,6 +19,8 @@ public:
     PackedPoints();
     // Points appended, those the audit removed included.
     std::size_t count() const { return positions_.size(); }
+    // Whether the audit removed the `i`-th point, which no file holds.
+    bool isRemoved(std::size_t i) const { return !removed_.empty() && removed_[i]; }
     bool full() const { return count() == kCapacity; }
     // The handle the next point would take.
     Handle nextHandle() const { return handle() + count(); }
@@ -40,7 +42,6 @@ public:
                        const std::function<void(const Entity &)> &part) const;
 
 private:
-    bool isRemoved(std::size_t i) const { return !removed_.empty() && removed_[i]; }
     std::vector<Point3d> positions_;
     std::vector<Rgb> colors_;
     std::vector<bool> removed_; // empty while nothing was removed

@@ -8,8 +8,8 @@
 
 namespace drawing::dwg {
 
-DwgContext::DwgContext(const Database &database, Version v)
-    : db(database), version(v), seed(database.handseed()) {
+DwgContext::DwgContext(const Database &database, Version v, unsigned workers)
+    : db(database), version(v), objectWorkers(workers), seed(database.handseed()) {
     vxControl = seed.next();
     if (r2000()) {
         const Handle plotStyles = db.namedObjectsDictionary().getAt("ACAD_PLOTSTYLENAME").handle;
@@ -64,6 +64,18 @@ void DwgContext::add(Handle handle, ObjectWriter &w) {
     streamed_ += scratch_.size();
     if (scratch_.capacity() > kLargeObject) // a block header of a cloud: not kept for the rest
         scratch_ = std::string();
+}
+
+void DwgContext::add(const EncodedObjects &objects) {
+    sink_(objects.bytes);
+    for (const auto &[handle, start] : objects.starts)
+        places_.set(handle, streamed_ + start);
+    streamed_ += objects.bytes.size();
+}
+
+void EncodedObjects::add(Handle handle, ObjectWriter &w) {
+    starts.emplace_back(handle, bytes.size());
+    w.finish(bytes);
 }
 
 void DwgContext::streamTo(ObjectSink sink) {

@@ -4,6 +4,7 @@
 // objects written so far.
 
 #include "drawing/database.hpp"
+#include "drawing/entities/packed_points.hpp"
 #include "drawing_classes.hpp"
 #include "dwg/r2000/object_writer.hpp"
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace drawing::dwg {
@@ -50,18 +52,37 @@ private:
 // Takes the bytes of each object as it is encoded, in that order.
 using ObjectSink = std::function<void(std::string_view)>;
 
+// Takes each finished object with its handle.
+class ObjectTarget {
+public:
+    virtual void add(Handle handle, ObjectWriter &w) = 0;
+
+protected:
+    ~ObjectTarget() = default;
+};
+
+// Objects encoded apart, as they lie in the file, with the handle of each and where it
+// starts among them.
+struct EncodedObjects final : ObjectTarget {
+    std::string bytes;
+    std::vector<std::pair<Handle, std::size_t>> starts;
+    void add(Handle handle, ObjectWriter &w) override;
+};
+
 // A class of the classes section: objects of it carry its number as their type.
 struct DwgClass {
     int number;
     DrawingClass kind;
 };
 
-class DwgContext {
+class DwgContext final : public ObjectTarget {
 public:
-    DwgContext(const Database &database, Version version);
+    // `objectWorkers`: threads that encode the objects of plain entities beside this one.
+    DwgContext(const Database &database, Version version, unsigned objectWorkers);
 
     const Database &db;
     const Version version;
+    const unsigned objectWorkers;
     bool r2000() const { return version >= Version::R2000; }
     bool r2004() const { return version >= Version::R2004; }
     bool r2007() const { return version >= Version::R2007; }
@@ -82,17 +103,30 @@ public:
     // The entity to write for `e` in this version, or null when the version has none.
     const Entity *writtenForm(const Entity &e) const;
     Handle linetype(const char *name) const;
-    // Calls `f` with every entity of `block` the file holds, in their order, a points list's
-    // points included.
-    template <class F> void forEachWrittenPart(const BlockTableRecord &block, F &&f) const {
+    // Calls `f` with the handle of every entity of `block` the file holds, in their order, a
+    // points list's points included.
+    template <class F> void forEachWrittenHandle(const BlockTableRecord &block, F &&f) const {
         for (const auto &e : block.entities())
             if (const Entity *form = writtenForm(*e))
-                forEachWrittenEntity(*form, f);
+                forEachHandleOf(*form, f);
+    }
+    // The same for one written entity: a points list is the only kind written as parts, and
+    // its handles are read without making each point.
+    template <class F> static void forEachHandleOf(const Entity &form, F &&f) {
+        if (const auto *points = dynamic_cast<const PackedPoints *>(&form)) {
+            for (std::size_t i = 0; i < points->count(); ++i)
+                if (!points->isRemoved(i))
+                    f(points->handle() + i);
+        } else {
+            f(form.handle());
+        }
     }
 
     // Encodes the finished object `w` of `handle` and hands it to the sink; a later object of
     // the same handle replaces it in the object map.
-    void add(Handle handle, ObjectWriter &w);
+    void add(Handle handle, ObjectWriter &w) override;
+    // Hands objects encoded apart to the sink, after those added before.
+    void add(const EncodedObjects &objects);
     // Objects go to `sink` as they are encoded, and only their places are kept; set before
     // the first object is added.
     void streamTo(ObjectSink sink);

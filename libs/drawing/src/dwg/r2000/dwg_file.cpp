@@ -5,6 +5,7 @@
 #include "dwg/r2000/dwg_file.hpp"
 
 #include "dwg/crc16.hpp"
+#include "dwg/page_workers.hpp"
 #include "dwg/r2000/dwg_context.hpp"
 #include "dwg/r2000/sections.hpp"
 #include "output_file.hpp"
@@ -126,9 +127,10 @@ Bytes secondHeader(const DwgContext &cx, const std::vector<Locator> &sections,
 } // namespace
 } // namespace dwg
 
-void writeDwgR2000File(const Database &database, OutputFile &out, Version version) {
+void writeDwgR2000File(const Database &database, OutputFile &out, Version version,
+                       const SaveOptions &options) {
     using namespace dwg;
-    DwgContext cx(database, version);
+    DwgContext cx(database, version, objectWorkers(options));
     // The header variables and classes are known before any object: the objects follow them
     // in the file as they are encoded, and the file header, which places the sections after
     // them, is set over its place at the end.

@@ -7,6 +7,7 @@ namespace drawing {
 
 class OutputFile;
 
-void writeDwgR2000File(const Database &database, OutputFile &out, Version version);
+void writeDwgR2000File(const Database &database, OutputFile &out, Version version,
+                       const SaveOptions &options);
 
 } // namespace drawing

@@ -1,7 +1,7 @@
-// Blocks and the entities they hold: the block and end-of-block records, every entity kind
-// of the kit, and the vertices and end of sequence of the older polylines.
+// The objects of every entity kind of the kit, and the vertices and end of sequence of the
+// older polylines.
 
-#include "dwg/r2000/dwg_context.hpp"
+#include "dwg/r2000/entities.hpp"
 
 #include "drawing/entity_kinds.hpp"
 
@@ -50,7 +50,8 @@ std::uint32_t trueColorValue(const Color &c) {
 
 class EntityEncoder {
 public:
-    EntityEncoder(DwgContext &cx, const EntityLinks &links) : cx_(cx), links_(links) {}
+    EntityEncoder(const DwgContext &cx, ObjectTarget &out, const EntityLinks &links)
+        : cx_(cx), out_(out), links_(links) {}
 
     void operator()(const Point &e) {
         ObjectWriter w = start(kPoint, e);
@@ -149,7 +150,7 @@ public:
         }
         w.entityHandles(links_);
         w.handle(HandleCode::HardPointer, cx_.db.textStyleTable().getAt(e.styleName).handle);
-        cx_.add(e.handle(), w);
+        out_.add(e.handle(), w);
     }
 
     void operator()(const LwPolyline &e) {
@@ -302,7 +303,7 @@ public:
         w.entityHandles(links_);
         w.handle(HandleCode::HardPointer, e.imageDef.handle);
         w.handle(HandleCode::HardOwner, e.reactorHandle);
-        cx_.add(e.handle(), w);
+        out_.add(e.handle(), w);
     }
 
     // Vertices and face records, which only polylines hold.
@@ -329,7 +330,7 @@ private:
 
     void finish(ObjectWriter &w, const Entity &e) {
         w.entityHandles(links_);
-        cx_.add(e.handle(), w);
+        out_.add(e.handle(), w);
     }
 
     // A region or solid: its ACIS data, and from R2007 on a long and the (null) history.
@@ -341,7 +342,7 @@ private:
         w.entityHandles(links_);
         if (w.unicode())
             w.handle(HandleCode::HardPointer, 0);
-        cx_.add(e.handle(), w);
+        out_.add(e.handle(), w);
     }
 
     void circleData(ObjectWriter &w, const Point3d &center, double radius, double thickness,
@@ -367,14 +368,14 @@ private:
             w.handle(HandleCode::SoftPointer, vertices.empty() ? 0 : vertices.back()->handle());
         }
         w.handle(HandleCode::HardOwner, seqend);
-        cx_.add(polyline.handle(), w);
+        out_.add(polyline.handle(), w);
         for (std::size_t i = 0; i < vertices.size(); ++i) {
             EntityLinks links;
             links.entityMode = 0;
             links.owner = polyline.handle();
             links.previous = i > 0 ? vertices[i - 1]->handle() : 0;
             links.next = i + 1 < vertices.size() ? vertices[i + 1]->handle() : 0;
-            EntityEncoder sub(cx_, links);
+            EntityEncoder sub(cx_, out_, links);
             sub.vertex(*vertices[i]);
         }
         EntityLinks endLinks;
@@ -386,80 +387,21 @@ private:
         ObjectWriter end(cx_.version, kSequenceEnd, seqend);
         end.entityStart(endLinks);
         end.entityHandles(endLinks);
-        cx_.add(seqend, end);
+        out_.add(seqend, end);
     }
 
-    DwgContext &cx_;
-    EntityLinks links_;
-};
-
-// The block and end-of-block records of a block header.
-void blockRecord(DwgContext &cx, const BlockTableRecord &block, int type, Handle handle) {
-    EntityLinks links;
-    links.entityMode = 0;
-    links.owner = block.handle();
-    links.layer = cx.db.layerZeroId().handle;
-    ObjectWriter w(cx.version, type, handle);
-    w.entityStart(links);
-    if (type == kBlock)
-        w.text(block.name);
-    w.entityHandles(links);
-    cx.add(handle, w);
-}
-
-// The handles of a block's written entities in their order, read ahead an entity (a points
-// list) at a time: a list of the whole block's would cost 8 bytes per cloud point.
-class HandlesAhead {
-public:
-    HandlesAhead(const DwgContext &cx, const BlockTableRecord &block)
-        : cx_(cx), entities_(block.entities()) {}
-
-    // The handle of the `i`-th written entity, 0 past the last; `i` never decreases.
-    Handle at(std::size_t i) {
-        while (i >= base_ + handles_.size() && next_ < entities_.size()) {
-            base_ += handles_.size();
-            handles_.clear();
-            if (const Entity *form = cx_.writtenForm(*entities_[next_++]))
-                forEachWrittenEntity(
-                    *form, [&](const Entity &part) { handles_.push_back(part.handle()); });
-        }
-        return i < base_ + handles_.size() ? handles_[i - base_] : 0;
-    }
-
-private:
     const DwgContext &cx_;
-    const std::vector<std::unique_ptr<Entity>> &entities_;
-    std::size_t next_ = 0; // the entity whose handles come next
-    std::size_t base_ = 0; // the index of handles_[0]
-    std::vector<Handle> handles_;
+    ObjectTarget &out_;
+    EntityLinks links_;
 };
 
 } // namespace
 
-void writeBlocksAndEntities(DwgContext &cx) {
-    for (const auto &block : cx.db.blockTable().records()) {
-        blockRecord(cx, *block, kBlock, block->blockBegin);
-        blockRecord(cx, *block, kEndBlock, block->blockEnd);
-        HandlesAhead ahead(cx, *block);
-        const bool paper = block.get() == &cx.db.paperSpace();
-        const bool model = block.get() == &cx.db.modelSpace();
-        std::size_t i = 0;
-        Handle previous = 0;
-        auto encode = [&](const Entity &e) {
-            EntityLinks links;
-            links.entityMode = model ? 2 : paper ? 1 : 0;
-            links.owner = block->handle();
-            links.previous = previous;
-            // From R2004 on entities name no neighbours: no walk ahead for them.
-            links.next = cx.r2004() ? 0 : ahead.at(++i);
-            previous = e.handle();
-            EntityEncoder encoder(cx, links);
-            if (!visitEntityKind(e, encoder))
-                throw Error(ErrorCode::NotApplicable,
-                            std::string("no DWG form for ") + e.dxfName());
-        };
-        cx.forEachWrittenPart(*block, encode);
-    }
+void encodeEntity(const DwgContext &cx, ObjectTarget &out, const Entity &e,
+                  const EntityLinks &links) {
+    EntityEncoder encoder(cx, out, links);
+    if (!visitEntityKind(e, encoder))
+        throw Error(ErrorCode::NotApplicable, std::string("no DWG form for ") + e.dxfName());
 }
 
 } // namespace drawing::dwg

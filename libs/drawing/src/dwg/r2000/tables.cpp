@@ -336,12 +336,12 @@ void blockHeaders(DwgContext &cx) {
         std::size_t owned = 0;
         Handle first = 0;
         Handle last = 0;
-        cx.forEachWrittenPart(*block, [&](const Entity &part) {
+        cx.forEachWrittenHandle(*block, [&](Handle part) {
             if (owned++ == 0)
-                first = part.handle();
-            last = part.handle();
+                first = part;
+            last = part;
             if (cx.r2004())
-                w.handle(HandleCode::SoftPointer, part.handle());
+                w.handle(HandleCode::SoftPointer, part);
         });
         if (cx.r2004())
             d.bitLong(static_cast<std::int32_t>(owned)); // owned entities

@@ -116,13 +116,13 @@ constexpr std::size_t kAppInfoPageLimit = 0x400;
 } // namespace
 
 std::vector<NamedSection> writeSections(const Database &database, Version version,
-                                        SectionSink &sink) {
+                                        unsigned objectWorkers, SectionSink &sink) {
     // The objects section comes last in the section map, but its pages are made first, and
     // the map's next: the other sections depend on every object (the map, the handle seed),
     // and objects held until the end would cost far more than their places.
     constexpr std::size_t kHandlesSection = 3;
     constexpr std::size_t kObjectsSection = 7;
-    DwgContext cx(database, version);
+    DwgContext cx(database, version, objectWorkers);
     sink.beginSection(kObjectsSection, kPageLimit);
     Bytes mark;
     appendLong(mark, kObjectsMark);

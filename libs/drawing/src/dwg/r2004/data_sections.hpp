@@ -22,7 +22,8 @@ struct NamedSection {
 // encoded, then the object map as it is made, then every other section. Returns the sections
 // in the order of the section map, which `sink` was given as their numbers; the data of the
 // objects and the map stay empty, their bytes went to the sink alone.
+// Objects of plain entities are encoded on `objectWorkers` threads beside this one.
 std::vector<NamedSection> writeSections(const Database &database, Version version,
-                                        SectionSink &sink);
+                                        unsigned objectWorkers, SectionSink &sink);
 
 } // namespace drawing::dwg

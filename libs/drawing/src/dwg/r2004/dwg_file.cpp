@@ -229,7 +229,8 @@ void writeDwgR2004File(const Database &database, OutputFile &out, Version versio
             sp.pages.push_back({number, page.compressedSize, cut.offset});
             sp.size += cut.size;
         });
-    const std::vector<NamedSection> sections = writeSections(database, version, stream);
+    const std::vector<NamedSection> sections =
+        writeSections(database, version, objectWorkers(options), stream);
     stream.finish();
     placed.resize(sections.size());
     FileLayout layout{};

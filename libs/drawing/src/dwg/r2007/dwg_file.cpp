@@ -8,7 +8,7 @@ namespace drawing {
 
 void writeDwgR2007File(const Database &database, OutputFile &out, const SaveOptions &options) {
     using namespace dwg;
-    writePagedFile2007(database, Version::R2007, pageWorkers(options), out);
+    writePagedFile2007(database, Version::R2007, pageWorkers(options), objectWorkers(options), out);
 }
 
 } // namespace drawing

@@ -305,8 +305,10 @@ Bytes pagedFile2007(const std::vector<NamedSection> &sections, Version version) 
 }
 
 void writePagedFile2007(const Database &database, Version version, unsigned workers,
-                        OutputFile &out) {
-    auto write = [&](SectionSink &sink) { return writeSections(database, version, sink); };
+                        unsigned objectWorkers, OutputFile &out) {
+    auto write = [&](SectionSink &sink) {
+        return writeSections(database, version, objectWorkers, sink);
+    };
     writePagedFile2007(write, version, workers, out);
 }
 

@@ -17,9 +17,9 @@ inline constexpr std::size_t kPages2007Start = 0x480;
 
 // The whole file holding `sections`, in their order.
 Bytes pagedFile2007(const std::vector<NamedSection> &sections, Version version);
-// The file of `database` written to `out`, its data pages coded on `workers` threads beside
-// this one.
+// The file of `database` written to `out`, its data pages coded on `workers` threads and its
+// plain objects encoded on `objectWorkers` threads beside this one.
 void writePagedFile2007(const Database &database, Version version, unsigned workers,
-                        OutputFile &out);
+                        unsigned objectWorkers, OutputFile &out);
 
 } // namespace drawing::dwg
