@@ -4,6 +4,7 @@
 #      entities, and against dd copying the same bytes with fsync;
 #   2. 100,000 and 200,000 segments, DXF R2010: seconds, microseconds per geometry;
 #   3. 10,000,000 cloud points, DXF R2010: peak memory per point beyond an empty export, and dd;
+#      the same points in DWG R2000 and R2004: their peak memory per point;
 #   4. 1,000,000 cloud points, DWG R2000 and R2004: against the DXF save of the same drawing.
 # Usage: bench/stelk_export_bench.sh BIN_DIR [WORK_DIR] [SCALE]
 #   BIN_DIR holds stelk and make-sample-project; SCALE (default 1) divides every count, for a
@@ -161,6 +162,8 @@ make_project seg200k.orvel "$segments200k"
 make_project points10m.orvel 0 cloud10m.bin
 make_project empty.orvel 0
 type=DWG version=R15Version make_project points1m-r2000.orvel 0 cloud1m.bin
+type=DWG version=R15Version make_project points10m-r2000.orvel 0 cloud10m.bin
+type=DWG version=R18Version make_project points10m-r2004.orvel 0 cloud10m.bin
 type=DWG version=R18Version make_project points1m-r2004.orvel 0 cloud1m.bin
 make_project points1m-dxf.orvel 0 cloud1m.bin
 
@@ -190,6 +193,12 @@ echo "stelk ${seconds} s, ${peak_kb} KB peak (empty export ${base_kb} KB); dd ${
 echo "bytes per point beyond the empty export: $(echo "scale=1; ($peak_kb - $base_kb) * 1024 / \
 $points10m" | bc -l) (goal at most 40)"
 echo "ratio stelk / dd: $(ratio "$seconds" "$dd_seconds")"
+for v in r2000 r2004; do
+    run_stelk points10m-$v.orvel points10m-$v.dwg
+    echo "DWG $v: ${seconds} s, ${peak_kb} KB peak; bytes per point beyond the empty export:" \
+        "$(echo "scale=1; ($peak_kb - $base_kb) * 1024 / $points10m" | bc -l) (goal at most 40)"
+done
+rm -f points10m-r2000.dwg points10m-r2004.dwg
 
 echo "# 4. $points1m points, DWG R2000 and R2004 against DXF R2010"
 run_stelk points1m-dxf.orvel points1m.dxf

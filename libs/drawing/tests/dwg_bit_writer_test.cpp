@@ -195,5 +195,11 @@ TEST(DwgBitWriter, AppendAndPatchKeepTheReferenceBits) {
             EXPECT_EQ(w.bytes(), r.bytes());
             const std::vector<unsigned char> expected = r.bytes();
             EXPECT_EQ(joined, "before" + std::string(expected.begin(), expected.end()));
+            for (std::size_t pieceBytes : {1, 2, 3, 64}) {
+                std::string pieces = "before";
+                head.forEachJoinedPiece(tail, pieceBytes,
+                                        [&](std::string_view piece) { pieces += piece; });
+                EXPECT_EQ(pieces, joined) << "in pieces of " << pieceBytes;
+            }
         }
 }

@@ -4,6 +4,7 @@
 
 #include "drawing/geometry.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -64,6 +65,10 @@ public:
     // Appends to `out` the bytes of this stream with the bits of `tail` right after its own:
     // the bytes `append` would give, without growing this stream.
     void appendJoined(std::string &out, const BitWriter &tail) const;
+    // The same bytes as `appendJoined`, handed to `piece` a part of about `pieceBytes` at a
+    // time, so that a very large object is never made whole.
+    template <class F>
+    void forEachJoinedPiece(const BitWriter &tail, std::size_t pieceBytes, F &&piece) const;
 
 private:
     // The low `count` bits of `value` (at most 57, the rest zero), most significant first.
@@ -93,5 +98,38 @@ std::string modularShort(std::uint32_t value);
 std::string modularCharBytes(std::int64_t value);
 // An unsigned modular char: 7 bits per byte, high bit "more follows".
 std::string unsignedModularCharBytes(std::uint64_t value);
+
+template <class F>
+void BitWriter::forEachJoinedPiece(const BitWriter &tail, std::size_t pieceBytes, F &&piece) const {
+    const auto view = [](const std::vector<unsigned char> &b, std::size_t from, std::size_t n) {
+        return std::string_view(reinterpret_cast<const char *>(b.data()) + from, n);
+    };
+    const unsigned used = static_cast<unsigned>(bits_ % 8);
+    if (used == 0) {
+        piece(view(bytes_, 0, bytes_.size()));
+        for (std::size_t at = 0; at < tail.bytes_.size(); at += pieceBytes)
+            piece(view(tail.bytes_, at, std::min(pieceBytes, tail.bytes_.size() - at)));
+        return;
+    }
+    const std::size_t total = (bits_ + tail.bits_ + 7) / 8;
+    std::size_t handed = bytes_.size() - 1;
+    piece(view(bytes_, 0, handed));
+    // Each byte of the tail fills the partial last byte and starts the next one.
+    unsigned char partial = bytes_.back();
+    std::string part;
+    part.reserve(pieceBytes + 1);
+    for (unsigned char b : tail.bytes_) {
+        part += static_cast<char>(partial | (b >> used));
+        partial = static_cast<unsigned char>((b << (8 - used)) & 0xFF);
+        if (part.size() >= pieceBytes) {
+            piece(std::string_view(part));
+            handed += part.size();
+            part.clear();
+        }
+    }
+    part += static_cast<char>(partial);
+    part.resize(total - handed);
+    piece(std::string_view(part));
+}
 
 } // namespace drawing::dwg

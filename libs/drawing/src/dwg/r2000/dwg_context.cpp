@@ -57,13 +57,18 @@ constexpr std::size_t kLargeObject = std::size_t{1} << 20;
 } // namespace
 
 void DwgContext::add(Handle handle, ObjectWriter &w) {
+    places_.set(handle, streamed_);
+    if (w.approximateBytes() > kLargeObject) { // a block header of a cloud: never made whole
+        w.finishInParts([this](std::string_view part) {
+            sink_(part);
+            streamed_ += part.size();
+        });
+        return;
+    }
     scratch_.clear();
     w.finish(scratch_);
     sink_(scratch_);
-    places_.set(handle, streamed_);
     streamed_ += scratch_.size();
-    if (scratch_.capacity() > kLargeObject) // a block header of a cloud: not kept for the rest
-        scratch_ = std::string();
 }
 
 void DwgContext::add(const EncodedObjects &objects) {

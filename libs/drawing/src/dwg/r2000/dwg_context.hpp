@@ -23,29 +23,64 @@ namespace drawing::dwg {
 // Where each object lies among the objects, by handle: what the object map names, and no
 // more, so that objects written out as they are encoded cost a few bytes each. One offset
 // per handle given out (each object has its own), so that the handle order comes without
-// sorting and a later object of a handle replaces the earlier one.
+// sorting and a later object of a handle replaces the earlier one. Offsets take 32 bits until
+// an object lies 4 GiB or more into the objects; only then are they widened, once.
 class ObjectPlaces {
 public:
     // Room for the handles below `handles`, made once.
-    void reserve(std::size_t handles) { offsets_.assign(handles, kNone); }
+    void reserve(std::size_t handles) {
+        if (!isWide_)
+            narrow_.assign(handles, kNarrowNone);
+        else
+            wide_.assign(handles, kWideNone);
+    }
     // `offset` from the first object's first byte.
     void set(Handle handle, std::uint64_t offset) {
-        if (handle >= offsets_.size()) // beyond the handles foreseen: rare
-            offsets_.resize(std::max<std::size_t>(handle + 1, 2 * offsets_.size()), kNone);
-        count_ += offsets_[handle] == kNone ? 1 : 0;
-        offsets_[handle] = offset;
+        if (!isWide_ && offset >= kNarrowNone)
+            widen();
+        if (!isWide_)
+            count_ += put(narrow_, handle, static_cast<std::uint32_t>(offset), kNarrowNone);
+        else
+            count_ += put(wide_, handle, offset, kWideNone);
     }
     std::size_t count() const { return count_; }
     // Calls `f(handle, offset)` for every object in the order of their handles.
     template <class F> void forEach(F &&f) const {
-        for (std::size_t h = 0; h < offsets_.size(); ++h)
-            if (offsets_[h] != kNone)
-                f(Handle{h}, offsets_[h]);
+        if (!isWide_)
+            visit(narrow_, kNarrowNone, f);
+        else
+            visit(wide_, kWideNone, f);
     }
 
 private:
-    static constexpr std::uint64_t kNone = ~std::uint64_t{0};
-    std::vector<std::uint64_t> offsets_;
+    static constexpr std::uint32_t kNarrowNone = ~std::uint32_t{0};
+    static constexpr std::uint64_t kWideNone = ~std::uint64_t{0};
+
+    // Returns 1 for a handle not placed before.
+    template <class T>
+    static std::size_t put(std::vector<T> &offsets, Handle handle, T offset, T none) {
+        if (handle >= offsets.size()) // beyond the handles foreseen: rare
+            offsets.resize(std::max<std::size_t>(handle + 1, 2 * offsets.size()), none);
+        const std::size_t fresh = offsets[handle] == none ? 1 : 0;
+        offsets[handle] = offset;
+        return fresh;
+    }
+    template <class T, class F> static void visit(const std::vector<T> &offsets, T none, F &f) {
+        for (std::size_t h = 0; h < offsets.size(); ++h)
+            if (offsets[h] != none)
+                f(Handle{h}, std::uint64_t{offsets[h]});
+    }
+    void widen() {
+        wide_.reserve(narrow_.size());
+        for (std::uint32_t o : narrow_)
+            wide_.push_back(o == kNarrowNone ? kWideNone : o);
+        std::vector<std::uint32_t>().swap(narrow_);
+        isWide_ = true;
+    }
+
+    std::vector<std::uint32_t> narrow_;
+    std::vector<std::uint64_t> wide_;
+    bool isWide_ = false;
     std::size_t count_ = 0;
 };
 

@@ -4,13 +4,6 @@
 
 namespace drawing::dwg {
 
-namespace {
-
-// At most what frames an object's stream: its size, the handle stream's size, the check value.
-constexpr std::size_t kFramingBytes = 16;
-
-} // namespace
-
 ObjectWriter::ObjectWriter(Version version, int type, Handle handle)
     : version_(version), streams_(version, true) {
     // Most objects fit these, so their streams grow once instead of byte by byte.
@@ -98,24 +91,48 @@ void ObjectWriter::entityHandles(const EntityLinks &links) {
         handle(HandleCode::HardPointer, links.layer);
 }
 
-void ObjectWriter::finish(std::string &out) {
+BitWriter &ObjectWriter::sizedBody(std::string &prefix) {
     BitWriter &all = streams_.joinDataAndStrings();
     const auto dataBits = static_cast<std::uint32_t>(all.bitCount());
     if (sizeField_ != kNoSizeField)
         all.patchRawLong(sizeField_, dataBits);
-    const BitWriter &handles = streams_.handles();
-    const std::size_t bodySize = (dataBits + handles.bitCount() + 7) / 8;
-    // Room made once, and the handles joined in `out` itself: a block header of a large
-    // cloud holds megabytes of handles, and each copy or doubling would hold that again.
-    out.reserve(out.size() + bodySize + kFramingBytes);
-    const std::size_t start = out.size();
-    out += modularShort(static_cast<std::uint32_t>(bodySize));
+    const std::size_t bodySize = (dataBits + streams_.handles().bitCount() + 7) / 8;
+    prefix = modularShort(static_cast<std::uint32_t>(bodySize));
     if (version_ >= Version::R2010) // the handle stream's size in bits, padding included
-        out += unsignedModularCharBytes(bodySize * 8 - dataBits);
+        prefix += unsignedModularCharBytes(bodySize * 8 - dataBits);
+    return all;
+}
+
+void ObjectWriter::finish(std::string &out) {
+    std::string prefix;
+    BitWriter &all = sizedBody(prefix);
+    const BitWriter &handles = streams_.handles();
+    // Room made once, and the handles joined in `out` itself.
+    out.reserve(out.size() + prefix.size() + (all.bitCount() + handles.bitCount() + 7) / 8 + 2);
+    const std::size_t start = out.size();
+    out += prefix;
     all.appendJoined(out, handles);
     const std::uint16_t crc = drawing::crc16(kCrcSeed, std::string_view(out).substr(start));
     out += static_cast<char>(crc & 0xFF);
     out += static_cast<char>(crc >> 8);
+}
+
+void ObjectWriter::finishInParts(const std::function<void(std::string_view)> &sink) {
+    constexpr std::size_t kPart = std::size_t{1} << 16;
+    std::string prefix;
+    BitWriter &all = sizedBody(prefix);
+    std::uint16_t crc = drawing::crc16(kCrcSeed, prefix);
+    sink(prefix);
+    all.forEachJoinedPiece(streams_.handles(), kPart, [&](std::string_view part) {
+        crc = drawing::crc16(crc, part);
+        sink(part);
+    });
+    const char check[2] = {static_cast<char>(crc & 0xFF), static_cast<char>(crc >> 8)};
+    sink(std::string_view(check, 2));
+}
+
+std::size_t ObjectWriter::approximateBytes() const {
+    return (streams_.data().bitCount() + streams_.handles().bitCount()) / 8;
 }
 
 } // namespace drawing::dwg

@@ -8,7 +8,9 @@
 #include "dwg/r2000/bit_writer.hpp"
 #include "dwg/r2007/stream_set.hpp"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace drawing::dwg {
@@ -98,9 +100,16 @@ public:
     // Appends the object as it lies in the file to `out`: size, bit stream, check value. The
     // writer is spent after.
     void finish(std::string &out);
+    // The same bytes handed to `sink` in parts, for an object too large to be made whole
+    // beside its streams (a block header of a large cloud). The writer is spent after.
+    void finishInParts(const std::function<void(std::string_view)> &sink);
+    // About the object's size as it lies in the file.
+    std::size_t approximateBytes() const;
 
 private:
     void markHandleStreamStart();
+    // The joined data and strings with their size set, and the size prefix before them.
+    BitWriter &sizedBody(std::string &prefix);
     Version version_;
     StreamSet streams_;
     // The raw long that holds the data's length in bits; none before the common start of R13

@@ -21,6 +21,7 @@ public:
     bool unicode() const { return version_ >= Version::R2007; }
 
     BitWriter &data() { return data_; }
+    const BitWriter &data() const { return data_; }
     const BitWriter &handles() const { return handles_; }
     void reserveHandles(std::size_t bytes) { handles_.reserve(bytes); }
     void text(std::string_view utf8);
