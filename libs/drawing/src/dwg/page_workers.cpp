@@ -1,8 +1,6 @@
 #include "dwg/page_workers.hpp"
 
-#include <algorithm>
-#include <optional>
-#include <thread>
+#include "plain_entity_chunks.hpp"
 
 namespace drawing::dwg {
 
@@ -14,21 +12,14 @@ namespace {
 constexpr unsigned kMostPageWorkers = 7;
 constexpr unsigned kMostObjectWorkers = 7;
 
-unsigned workers(const std::optional<unsigned> &chosen, unsigned most) {
-    if (chosen)
-        return *chosen;
-    const unsigned processors = std::thread::hardware_concurrency();
-    return processors <= 1 ? 0 : std::min(processors - 1, most);
-}
-
 } // namespace
 
 unsigned pageWorkers(const SaveOptions &options) {
-    return workers(options.pageWorkers, kMostPageWorkers);
+    return workerCount(options.pageWorkers, kMostPageWorkers);
 }
 
 unsigned objectWorkers(const SaveOptions &options) {
-    return workers(options.objectWorkers, kMostObjectWorkers);
+    return workerCount(options.objectWorkers, kMostObjectWorkers);
 }
 
 } // namespace drawing::dwg

@@ -1,41 +1,21 @@
 #include "entity_texts.hpp"
 
 #include "drawing/dxf_writer.hpp"
-#include "drawing/entities/line.hpp"
 #include "drawing/entities/packed_points.hpp"
-
-#include <algorithm>
-#include <thread>
-#include <typeinfo>
+#include "plain_entity_chunks.hpp"
 
 namespace drawing {
 
 namespace {
 
-// Records per chunk: large enough that handing it over costs little beside making it, small
-// enough that the chunks in flight add little to the memory of a large cloud.
-constexpr std::size_t kChunkPoints = 4096;
-constexpr std::size_t kChunkEntities = 2048;
 // Room for a chunk's text, reserved at once: a point's record is about 150 bytes, a line's
 // about 250.
 constexpr std::size_t kChunkBytes = 640 << 10;
-// Chunks in flight per worker, so that none waits for the writer.
-constexpr std::size_t kChunksPerWorker = 4;
 // Beyond a few workers the writer's own copying and writing is what the save waits for.
 constexpr unsigned kMostWorkers = 7;
 
 unsigned workersOf(const SaveOptions &options) {
-    if (options.textWorkers)
-        return *options.textWorkers;
-    const unsigned processors = std::thread::hardware_concurrency();
-    return processors <= 1 ? 0 : std::min(processors - 1, kMostWorkers);
-}
-
-// Kinds whose records read nothing but their own fields and the database's layer names,
-// in every version: safe to make on another thread.
-bool isPlain(const Entity &e) {
-    const std::type_info &kind = typeid(e);
-    return kind == typeid(Line) || kind == typeid(Point);
+    return workerCount(options.textWorkers, kMostWorkers);
 }
 
 } // namespace
@@ -58,7 +38,7 @@ void EntityTexts::add(const Entity &entity) {
             });
         return;
     }
-    if (!isPlain(entity)) {
+    if (!isPlainEntity(entity)) {
         drain();
         writer_.entity(entity);
         return;

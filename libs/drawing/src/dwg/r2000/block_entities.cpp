@@ -5,34 +5,20 @@
 
 #include "dwg/r2000/entities.hpp"
 
-#include "drawing/entities/line.hpp"
 #include "drawing/entities/packed_points.hpp"
 #include "ordered_tasks.hpp"
+#include "plain_entity_chunks.hpp"
 
 #include <algorithm>
 #include <optional>
-#include <typeinfo>
 
 namespace drawing::dwg {
 
 namespace {
 
-// Objects per chunk: large enough that handing it over costs little beside encoding it, small
-// enough that the chunks in flight add little to the memory of a large cloud.
-constexpr std::size_t kChunkPoints = 4096;
-constexpr std::size_t kChunkEntities = 2048;
 // Room for a chunk's objects, reserved at once: a point's object is about 50 bytes, a line's
 // about 70.
 constexpr std::size_t kChunkBytes = 256 << 10;
-// Chunks in flight per worker, so that none waits for the writer.
-constexpr std::size_t kChunksPerWorker = 4;
-
-// Kinds whose objects read nothing but their own fields and the version: safe to encode on
-// another thread.
-bool isPlain(const Entity &e) {
-    const std::type_info &kind = typeid(e);
-    return kind == typeid(Line) || kind == typeid(Point);
-}
 
 // The handle of the first point from index `from` up to `end` that the file holds; `otherwise`
 // when there is none.
@@ -130,7 +116,7 @@ void BlockObjects::entity(const Entity &form, Handle next) {
         points(*list, next);
         return;
     }
-    if (!isPlain(form)) {
+    if (!isPlainEntity(form)) {
         drain();
         EntityLinks links = base_;
         links.previous = previous_;
