@@ -25,9 +25,12 @@ bool Multiple(float value, double step, bool keepPositive, int32_t *out) {
     double scaled = static_cast<double>(value) / step;
     if (!(std::fabs(scaled) <= kLimit)) // infinite, not a number or too large
         return false;
-    auto whole = static_cast<int32_t>(scaled);
-    double rest = scaled - static_cast<double>(whole);
-    whole += rest >= 0.5 ? 1 : rest <= -0.5 ? -1 : 0;
+    auto truncated = static_cast<int32_t>(scaled);
+    double rest = scaled - static_cast<double>(truncated);
+    // In 64 bits, then wrapped as the two-lane form wraps, without overflowing an int32.
+    auto whole = static_cast<int32_t>(static_cast<int64_t>(truncated) + (rest >= 0.5    ? 1
+                                                                         : rest <= -0.5 ? -1
+                                                                                        : 0));
     if (keepPositive && value > 0 && whole <= 0)
         whole = 1;
     *out = whole;

@@ -9,6 +9,7 @@ namespace sornscan {
 uint8_t *ScratchBytes::Room(uint64_t size) {
     if (size > capacity_) {
         bytes_.reset();                  // the old buffer goes first: peak memory stays one buffer
+        capacity_ = 0;                   // and a failed allocation leaves no claim to it
         bytes_.reset(new uint8_t[size]); // default-initialised: not zero-filled
         capacity_ = size;
     }
