@@ -35,6 +35,8 @@ public:
         std::uint32_t &slot = slotOf(at);
         const std::uint32_t nearest = slot;
         enter(at, slot);
+        if (nearest < base_) // no earlier position of this hash: most often so in literals
+            return {};
         return longestFrom(at, nearest);
     }
 
