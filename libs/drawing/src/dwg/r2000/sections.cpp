@@ -32,7 +32,7 @@ std::uint16_t crcOf(const Bytes &bytes, std::size_t from, std::size_t to) {
 }
 
 Bytes bytesOf(const BitWriter &w) {
-    return Bytes(reinterpret_cast<const char *>(w.bytes().data()), w.bytes().size());
+    return Bytes(w.bytesView());
 }
 
 Bytes framedSection(const unsigned char (&begin)[16], const Bytes &data,
