@@ -163,7 +163,8 @@ void BitWriter::thickness(double value, bool compact) {
 }
 
 void BitWriter::modularChar(std::int64_t value) {
-    rawBytes(modularCharBytes(value));
+    char bytes[kLongestModularChar];
+    rawBytes(std::string_view(bytes, modularCharInto(bytes, value)));
 }
 
 void BitWriter::objectType(int type) {
@@ -279,20 +280,25 @@ std::string unsignedModularCharBytes(std::uint64_t value) {
     return out;
 }
 
-std::string modularCharBytes(std::int64_t value) {
+std::size_t modularCharInto(char (&out)[kLongestModularChar], std::int64_t value) {
     const bool negative = value < 0;
     std::uint64_t magnitude =
-        negative ? static_cast<std::uint64_t>(-value) : static_cast<std::uint64_t>(value);
-    std::string out;
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::size_t size = 0;
     while (true) {
         // The last byte holds six bits and the sign.
         if (magnitude < 0x40) {
-            out += static_cast<char>(magnitude | (negative ? 0x40 : 0));
-            return out;
+            out[size++] = static_cast<char>(magnitude | (negative ? 0x40 : 0));
+            return size;
         }
-        out += static_cast<char>((magnitude & 0x7F) | 0x80);
+        out[size++] = static_cast<char>((magnitude & 0x7F) | 0x80);
         magnitude >>= 7;
     }
+}
+
+std::string modularCharBytes(std::int64_t value) {
+    char bytes[kLongestModularChar];
+    return std::string(bytes, modularCharInto(bytes, value));
 }
 
 } // namespace drawing::dwg

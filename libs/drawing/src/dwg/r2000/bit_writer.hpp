@@ -111,6 +111,9 @@ private:
 std::string modularShort(std::uint32_t value);
 // A signed modular char as bytes, for the object map.
 std::string modularCharBytes(std::int64_t value);
+// The same bytes into `out`, without making a string; returns how many.
+inline constexpr std::size_t kLongestModularChar = 10; // 64 bits, 7 a byte, 6 in the last
+std::size_t modularCharInto(char (&out)[kLongestModularChar], std::int64_t value);
 // An unsigned modular char: 7 bits per byte, high bit "more follows".
 std::string unsignedModularCharBytes(std::uint64_t value);
 
