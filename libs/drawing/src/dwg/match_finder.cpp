@@ -9,15 +9,16 @@ namespace drawing::dwg {
 
 namespace {
 
-// The match finder: positions by a hash of their next four bytes, in a table of about twice
-// as many entries as the data has bytes, up to 2^16; each chain followed for this many
-// earlier positions; a match this long ends the search.
-constexpr int kMostHashBits = 16;
+// The match finder: positions by a hash of their next four bytes, in a table of two to four
+// times as many entries as the data has bytes, up to 2^17 (each position of another hash in
+// a chain costs a step: a larger table is faster); each chain followed for this many earlier
+// positions; a match this long ends the search.
+constexpr int kMostHashBits = 17;
 constexpr int kChainDepth = 8;
 constexpr std::size_t kLongEnough = 64;
 
 int hashBitsFor(std::size_t size) {
-    return std::clamp(static_cast<int>(std::bit_width(size)) + 1, 8, kMostHashBits);
+    return std::clamp(static_cast<int>(std::bit_width(size)) + 2, 8, kMostHashBits);
 }
 
 // How many bytes from `ahead` on repeat those from `back` on, up to `end`.
