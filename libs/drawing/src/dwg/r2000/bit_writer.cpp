@@ -26,8 +26,10 @@ std::uint64_t doubleInFileOrder(double value) {
 } // namespace
 
 void BitWriter::grow(std::size_t size) {
-    // Doubling, as a vector grows, but within room reserved before.
-    std::size_t grown = std::max(size, 2 * buffer_.size());
+    // Doubling, as a vector grows, but within room reserved before; most objects fit the
+    // first size, made in one allocation.
+    constexpr std::size_t kFirstSize = 64;
+    std::size_t grown = std::max({size, 2 * buffer_.size(), kFirstSize});
     if (size <= buffer_.capacity())
         grown = std::min(grown, buffer_.capacity());
     buffer_.resize(grown);
