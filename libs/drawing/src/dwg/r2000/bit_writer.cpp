@@ -3,6 +3,7 @@
 #include "drawing/error.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -185,9 +186,7 @@ void BitWriter::objectType(int type) {
 }
 
 void BitWriter::handleReference(HandleCode code, std::uint64_t handle) {
-    unsigned count = 0;
-    for (std::uint64_t h = handle; h != 0; h >>= 8)
-        ++count;
+    const auto count = static_cast<unsigned>((std::bit_width(handle) + 7) / 8); // bytes it takes
     const std::uint64_t head = (static_cast<std::uint64_t>(code) << 4) | count;
     if (count <= 6) { // the code, the count and the handle's bytes, most significant first
         put((head << (8 * count)) | handle, 8 + 8 * count);
