@@ -108,23 +108,27 @@ private:
     static constexpr int kSide = 16, kCubes = 256 / kSide, kCount = kCubes * kCubes * kCubes;
 
     // Where the cube's list starts in entries_ and its length (at least 1), in one word; 0
-    // until it is made.
+    // until it is made. Lists are worked out outside the lock, so that threads meeting new
+    // cubes at once wait only for each other's copies.
     std::uint32_t filled(int cube) {
         std::atomic<std::uint32_t> &place = places_[static_cast<std::size_t>(cube)];
         std::uint32_t value = place.load(std::memory_order_acquire);
+        if (value != 0)
+            return value;
+        std::array<std::uint32_t, 255> list;
+        const std::uint32_t count = candidatesOf(cube, list);
+        const std::lock_guard<std::mutex> lock(fillMutex_);
+        value = place.load(std::memory_order_relaxed);
         if (value == 0) {
-            const std::lock_guard<std::mutex> lock(fillMutex_);
-            value = place.load(std::memory_order_relaxed);
-            if (value == 0) {
-                value = fill(cube);
-                place.store(value, std::memory_order_release);
-            }
+            std::copy_n(list.begin(), count, entries_.begin() + used_);
+            value = used_ << 8 | count;
+            used_ += count;
+            place.store(value, std::memory_order_release);
         }
         return value;
     }
 
-    // Appends the cube's list to entries_; the caller holds fillMutex_.
-    std::uint32_t fill(int cube) {
+    static std::uint32_t candidatesOf(int cube, std::array<std::uint32_t, 255> &list) {
         const auto &p = standardPalette();
         const int low[3] = {cube / (kCubes * kCubes) * kSide, cube / kCubes % kCubes * kSide,
                             cube % kCubes * kSide};
@@ -144,12 +148,12 @@ private:
         for (int i = 1; i < 256; ++i)
             if (const long d = distance(p[i], true); bound < 0 || d < bound)
                 bound = d;
-        const std::uint32_t first = used_;
+        std::uint32_t count = 0;
         for (int i = 1; i < 256; ++i)
             if (distance(p[i], false) <= bound)
-                entries_[used_++] = std::uint32_t(i) << 24 | std::uint32_t{p[i].red} << 16 |
-                                    std::uint32_t{p[i].green} << 8 | p[i].blue;
-        return first << 8 | (used_ - first);
+                list[count++] = std::uint32_t(i) << 24 | std::uint32_t{p[i].red} << 16 |
+                                std::uint32_t{p[i].green} << 8 | p[i].blue;
+        return count;
     }
 
     std::array<std::atomic<std::uint32_t>, kCount> places_{};
