@@ -50,6 +50,23 @@ char *putCode(char *at, int code) {
     return at + n;
 }
 
+// Copies a value to `at`; most are short names, copied in two overlapping words rather than
+// by a call that sizes them.
+char *putValue(char *at, std::string_view value) {
+    const std::size_t n = value.size();
+    const char *from = value.data();
+    if (n >= 8 && n <= 16) {
+        std::memcpy(at, from, 8);
+        std::memcpy(at + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(at, from, 4);
+        std::memcpy(at + n - 4, from + n - 4, 4);
+    } else if (n > 0) { // an empty view may hold no address
+        std::memcpy(at, from, n);
+    }
+    return at + n;
+}
+
 } // namespace
 
 void DxfWriter::handOver() {
@@ -73,10 +90,7 @@ void DxfWriter::append(std::string_view text) {
 }
 
 void DxfWriter::raw(int code, std::string_view value) {
-    char *at = putCode(text_.room(kCodeRoom + value.size() + 1), code);
-    if (!value.empty()) // an empty view may hold no address
-        std::memcpy(at, value.data(), value.size());
-    at += value.size();
+    char *at = putValue(putCode(text_.room(kCodeRoom + value.size() + 1), code), value);
     *at++ = '\n';
     ended(at);
 }
