@@ -11,7 +11,7 @@ namespace {
 // Room for a chunk's text, reserved at once: a point's record is about 150 bytes, a line's
 // about 250.
 constexpr std::size_t kChunkBytes = 640 << 10;
-// Beyond a few workers the writer's own copying and writing is what the save waits for.
+// More workers showed no reliable gain: the file's writes and the load before them remain.
 constexpr unsigned kMostWorkers = 7;
 
 unsigned workersOf(const SaveOptions &options) {
