@@ -90,7 +90,15 @@ bool Quantise(const float *values, uint64_t count, double step, bool keepPositiv
 
 void Dequantise(void *buffer, uint64_t count, double step) {
     auto *bytes = static_cast<uint8_t *>(buffer);
-    for (uint64_t k = 0; k < count; ++k) {
+    // Two at a time, the same conversions and product as one at a time.
+    const __m128d steps = _mm_set1_pd(step);
+    uint64_t k = 0;
+    for (; k + 2 <= count; k += 2) {
+        __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(bytes + 4 * k));
+        __m128 values = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtepi32_pd(two), steps));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(bytes + 4 * k), _mm_castps_si128(values));
+    }
+    for (; k < count; ++k) {
         int32_t q;
         std::memcpy(&q, bytes + 4 * k, 4);
         float v = static_cast<float>(q * step);
