@@ -8,10 +8,21 @@
 
 #include <chrono>
 #include <iostream>
+#include <malloc.h>
 
 using namespace kespdowns;
 
 namespace {
+
+// Every patch takes and gives back buffers of up to a few megabytes on each thread. Left to
+// itself, malloc maps the first of them fresh and unmaps them when freed, and hands freed heap
+// back to the kernel: each time the pages fault in again, and each unmapping interrupts every
+// other processor to flush its TLB. Kept, the same memory serves patch after patch; larger
+// blocks than a patch's are still mapped and given back, so the peak stays where it was.
+void KeepFreedBuffersForReuse() {
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
+}
 
 int Run(const DownSamplingOptions &options) {
     try {
@@ -35,6 +46,7 @@ void ReportOutcome(int result, std::chrono::steady_clock::duration elapsed) {
 
 int main(int argc, char **argv) {
     ThreadCount();
+    KeepFreedBuffersForReuse();
     DownSamplingOptions options;
     if (!ParseCommandLine(argc, argv, options)) {
         PrintUsage(argc, argv, std::cout);

@@ -1,7 +1,7 @@
 #include "byte_buffer.hpp"
 
 #include <bit>
-#include <zlib.h>
+#include <libdeflate.h>
 
 namespace sornscan {
 
@@ -69,9 +69,10 @@ uint32_t ByteReader::Count(size_t minimumItemBytes) {
     return count;
 }
 
+// libdeflate's CRC-32 is zlib's, computed with carry-less multiplication where the processor
+// has it: several times faster on the blobs that every read and write checks.
 uint32_t Crc32(const void *data, uint64_t size) {
-    return static_cast<uint32_t>(
-        crc32_z(0, static_cast<const Bytef *>(data), static_cast<z_size_t>(size)));
+    return libdeflate_crc32(0, data, static_cast<size_t>(size));
 }
 
 } // namespace sornscan

@@ -107,6 +107,7 @@ public:
         for (const OutputPiece &piece : pieces)
             if (piece.size > 0)
                 vectors.push_back({const_cast<void *>(piece.bytes), piece.size});
+        uint64_t start = offset;
         size_t first = 0;
         while (first < vectors.size()) {
             int count = static_cast<int>(std::min<size_t>(vectors.size() - first, IOV_MAX));
@@ -125,6 +126,11 @@ public:
                 vectors[first].iov_len -= left;
             }
         }
+        // Sent on its way to the disk now, while the other threads still compute: replacing an
+        // existing file makes the file system write out whatever is still only in memory, on
+        // the one thread that renames, after the last patch. Only a hint; failure changes nothing.
+        ::sync_file_range(fd_, static_cast<off_t>(start), static_cast<off_t>(offset - start),
+                          SYNC_FILE_RANGE_WRITE);
     }
 
     void Commit() override {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <jpeglib.h>
 #include <string>
+#include <vector>
 
 namespace sorncodecs {
 
@@ -57,8 +58,8 @@ void CheckShape(const ChunkShape &shape, ColorFormat model) {
 }
 
 // Returns false with the message filled when libjpeg failed.
-bool Compress(const uint8_t *elements, const ChunkShape &shape, int quality, unsigned char **buffer,
-              unsigned long *size, char *message) {
+bool Compress(const uint8_t *elements, const ChunkShape &shape, int quality, JSAMPROW *rows,
+              unsigned char **buffer, unsigned long *size, char *message) {
     jpeg_compress_struct info;
     JumpingErrorManager manager;
     InstallErrorManager(manager);
@@ -77,18 +78,20 @@ bool Compress(const uint8_t *elements, const ChunkShape &shape, int quality, uns
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(elements + static_cast<uint64_t>(info.next_scanline) *
-                                                           shape.rowLength * shape.elementSize);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
+    // Every row at hand in one list, so that libjpeg takes as many at a time as it works on.
+    for (JDIMENSION r = 0; r < info.image_height; ++r)
+        rows[r] = const_cast<JSAMPROW>(elements + static_cast<uint64_t>(r) * shape.rowLength *
+                                                      shape.elementSize);
+    while (info.next_scanline < info.image_height)
+        jpeg_write_scanlines(&info, rows + info.next_scanline,
+                             info.image_height - info.next_scanline);
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return true;
 }
 
 bool Decompress(const uint8_t *payload, uint64_t payloadSize, const ChunkShape &shape,
-                uint8_t *elements, char *message) {
+                uint8_t *elements, JSAMPROW *rows, char *message) {
     jpeg_decompress_struct info;
     JumpingErrorManager manager;
     InstallErrorManager(manager);
@@ -110,11 +113,13 @@ bool Decompress(const uint8_t *payload, uint64_t payloadSize, const ChunkShape &
         jpeg_destroy_decompress(&info);
         return false;
     }
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = elements + static_cast<uint64_t>(info.output_scanline) * shape.rowLength *
-                                      shape.elementSize;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
+    // Every row at hand in one list: libjpeg then decodes straight into them, several at a
+    // time, where one row a call goes through a row buffer of its own.
+    for (JDIMENSION r = 0; r < info.output_height; ++r)
+        rows[r] = elements + static_cast<uint64_t>(r) * shape.rowLength * shape.elementSize;
+    while (info.output_scanline < info.output_height)
+        jpeg_read_scanlines(&info, rows + info.output_scanline,
+                            info.output_height - info.output_scanline);
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return true;
@@ -136,7 +141,8 @@ void JPEGChunkCodec::_Encode(const uint8_t *elements, const ChunkShape &shape,
     unsigned char *buffer = nullptr;
     unsigned long size = 0;
     char message[JMSG_LENGTH_MAX] = {};
-    bool ok = Compress(elements, shape, Quality(), &buffer, &size, message);
+    std::vector<JSAMPROW> rows(shape.elementCount / shape.rowLength);
+    bool ok = Compress(elements, shape, Quality(), rows.data(), &buffer, &size, message);
     if (ok)
         payload.assign(buffer, buffer + size);
     std::free(buffer);
@@ -153,7 +159,8 @@ void JPEGChunkCodec::_Decode(const uint8_t *payload, uint64_t payloadSize, const
         return;
     }
     char message[JMSG_LENGTH_MAX] = {};
-    if (!Decompress(payload, payloadSize, shape, elements, message))
+    std::vector<JSAMPROW> rows(shape.elementCount / shape.rowLength);
+    if (!Decompress(payload, payloadSize, shape, elements, rows.data(), message))
         throw sornbase::SornException(std::string("JPEG decoding failed: ") + message);
 }
 

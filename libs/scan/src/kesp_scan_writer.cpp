@@ -1,16 +1,14 @@
 #include "blob.hpp"
 #include "byte_buffer.hpp"
 #include "kesp_index.hpp"
+#include "value_range.hpp"
 #include "worker_pool.hpp"
 
 #include <sornbase/sorn_exception.hpp>
 #include <sornio/kesp_scan_writer.hpp>
 
 #include <algorithm>
-#include <bit>
-#include <cmath>
 #include <condition_variable>
-#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -19,13 +17,10 @@ namespace sornio {
 
 using sornbase::ComponentType;
 using sornbase::SornException;
+using sornscan::RangeOf;
+using sornscan::ValueRange;
 
 namespace {
-
-struct ValueRange {
-    float minimum = 0;
-    float maximum = 0;
-};
 
 // One descriptor made ready for the file: its blob bytes and what the index learns from it.
 struct PreparedBlob {
@@ -34,39 +29,6 @@ struct PreparedBlob {
     uint64_t validCount = 0;
     std::optional<ValueRange> range;
 };
-
-// A value that does not count stands in as infinity, which moves neither bound; chosen by a
-// bit mask, as the compiler turns a choice between floats back into a branch.
-inline float CountedOr(float value, bool counted, float otherwise) {
-    uint32_t mask = 0u - static_cast<uint32_t>(counted);
-    return std::bit_cast<float>((std::bit_cast<uint32_t>(value) & mask) |
-                                (std::bit_cast<uint32_t>(otherwise) & ~mask));
-}
-
-template <bool withRanges>
-ValueRange RangeOfValid(const float *values, uint64_t count, const float *ranges) {
-    constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    float lowest = kInfinity;
-    float highest = -kInfinity;
-    for (uint64_t k = 0; k < count; ++k) {
-        float v = values[k];
-        bool counted = std::isfinite(v);
-        if constexpr (withRanges)
-            counted &= ranges[k] > 0;
-        lowest = std::min(lowest, CountedOr(v, counted, kInfinity));
-        highest = std::max(highest, CountedOr(v, counted, -kInfinity));
-    }
-    if (lowest > highest)
-        return {};
-    return {lowest, highest};
-}
-
-// The range of the finite values, of those with a range above 0 when ranges is given. Without
-// branches on the values: after sampling, which points have a range is as good as random.
-ValueRange RangeOf(const float *values, uint64_t count, const float *ranges) {
-    return ranges ? RangeOfValid<true>(values, count, ranges)
-                  : RangeOfValid<false>(values, count, nullptr);
-}
 
 class BlobPreparer : public PatchProcessor {
 public:

@@ -4,6 +4,7 @@
 #include <sornbase/sorn_exception.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <lzma.h>
 
 namespace sornscan {
@@ -21,15 +22,34 @@ uint32_t DictionaryFor(uint64_t size, uint32_t presetDictionary) {
 }
 
 struct StreamGuard {
-    lzma_stream stream = LZMA_STREAM_INIT;
+    const lzma_allocator *allocator = nullptr; // for the whole life of the stream
+    lzma_stream stream = MakeStream(allocator);
     ~StreamGuard() { lzma_end(&stream); }
+
+    static lzma_stream MakeStream(const lzma_allocator *allocator) {
+        lzma_stream stream = LZMA_STREAM_INIT;
+        stream.allocator = allocator;
+        return stream;
+    }
 };
+
+// With an allocator of its own, liblzma clears the match finder's hash table by writing to it
+// instead of taking it from calloc: pages of calloc are read as the shared zero page first,
+// and the write that follows replaces that page on every thread's processor at once (a TLB
+// flush through all of them), which held back every thread's first patches.
+void *LZMA_API_CALL Allocate(void *, size_t count, size_t size) {
+    return std::malloc(count * size);
+}
+void LZMA_API_CALL Release(void *, void *pointer) {
+    std::free(pointer);
+}
+const lzma_allocator kWrittenClear = {Allocate, Release, nullptr};
 
 // Starting an encoder on a stream that had one keeps its match finder's tables when the
 // dictionary size is the same, as it is for every patch of a scan: a fresh encoder would
 // allocate and fault in megabytes per blob. The bytes it writes are the same either way.
 lzma_stream &ThreadEncoderStream() {
-    thread_local StreamGuard encoder;
+    thread_local StreamGuard encoder{.allocator = &kWrittenClear};
     return encoder.stream;
 }
 

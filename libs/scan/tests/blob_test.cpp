@@ -65,6 +65,35 @@ TEST(Quantisation, MultiplesRoundHalvesAwayFromZero) {
     EXPECT_FALSE(sornscan::Quantise(beyond, 1, 1.0, false, multiples.data()));
 }
 
+// Values at and next to the halves between multiples, of steps with and without an exact
+// reciprocal, in counts that leave every width of the loop a tail: each multiple is the
+// quotient rounded half away from zero.
+TEST(Quantisation, MultiplesNextToHalvesAreThoseOfTheQuotient) {
+    for (double step : {1e-5, 1.0, 0.1, 3.0, 0.00017453292519943296, 7e-4}) {
+        std::vector<float> values = {0x1.8p-5f, -0x1.cp-4f, 0x1.6p-3f, 0x1.58p-1f, 0.0f};
+        for (int n = -3000; n <= 3000; n += 7)
+            for (double at : {(n + 0.5) * step, (n - 0.5) * step, n * step}) {
+                auto v = static_cast<float>(at);
+                values.insert(values.end(),
+                              {std::nextafter(v, -1e30f), v, std::nextafter(v, 1e30f)});
+            }
+        for (size_t count : {values.size(), values.size() - 1, values.size() - 2}) {
+            std::vector<int32_t> multiples(count);
+            for (bool positive : {false, true}) {
+                ASSERT_TRUE(
+                    sornscan::Quantise(values.data(), count, step, positive, multiples.data()));
+                for (size_t k = 0; k < count; ++k) {
+                    auto expected =
+                        static_cast<int32_t>(std::round(static_cast<double>(values[k]) / step));
+                    if (positive && values[k] > 0 && expected <= 0)
+                        expected = 1;
+                    ASSERT_EQ(multiples[k], expected) << values[k] << " / " << step;
+                }
+            }
+        }
+    }
+}
+
 TEST(Quantisation, AnglesStayWithinHalfAStep) {
     std::vector<float> angles(16 * 16);
     for (size_t k = 0; k < angles.size(); ++k)

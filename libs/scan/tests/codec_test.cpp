@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <zlib.h>
@@ -166,6 +167,33 @@ TEST(TransposeDerive, StoresRowDeltasByBytePlane) {
         std::vector<uint8_t> back(c.elements.size());
         sornscan::UndoTransposeDerive(stored.data(), c.width, count, c.rowLength, back.data());
         EXPECT_EQ(back, c.elements);
+    }
+}
+
+// 4-byte elements go sixteen at a time where a row has room: every row length around that
+// gives the bytes of the plain definition, and they come back.
+TEST(TransposeDerive, LongRowsOfFourByteElementsAsByDefinition) {
+    for (uint32_t rowLength : {0u, 15u, 16u, 17u, 33u, 48u, 100u}) {
+        SCOPED_TRACE(rowLength);
+        uint64_t count = 300;
+        std::vector<uint32_t> values(count);
+        for (uint64_t k = 0; k < count; ++k)
+            values[k] = static_cast<uint32_t>(k * k * 2654435761u + (k % 7) * 0x01010101u);
+        std::vector<uint8_t> expected(4 * count);
+        uint64_t length = rowLength == 0 ? count : rowLength;
+        for (uint64_t k = 0; k < count; ++k) {
+            uint64_t column = k % length;
+            uint32_t before = column > 0 ? values[k - 1] : k >= length ? values[k - length] : 0;
+            uint32_t d = values[k] - before;
+            for (int b = 0; b < 4; ++b)
+                expected[b * count + k] = static_cast<uint8_t>(d >> (8 * b));
+        }
+        std::vector<uint8_t> elements(4 * count), stored(4 * count), back(4 * count);
+        std::memcpy(elements.data(), values.data(), elements.size());
+        sornscan::TransposeDerive(elements.data(), 4, count, rowLength, stored.data());
+        EXPECT_EQ(stored, expected);
+        sornscan::UndoTransposeDerive(stored.data(), 4, count, rowLength, back.data());
+        EXPECT_EQ(back, elements);
     }
 }
 
