@@ -7,6 +7,7 @@
 #include "orvel/text_conversion.hpp"
 #include "read_only_source.hpp"
 #include "statement_error.hpp"
+#include "whole_database_read.hpp"
 
 #include <sqlite3.h>
 
@@ -60,7 +61,9 @@ std::wstring columnOf(const Row &row, const std::wstring &column) {
 // all a memory database can keep; a write-back into a WAL file sets it again.
 bool loadDatabase(sqlite3 *destination, sqlite3 *source) {
     sqlite3_int64 size = 0;
-    unsigned char *bytes = sqlite3_serialize(source, "main", &size, 0);
+    unsigned char *bytes = readWholeDatabase(source, size);
+    if (!bytes)
+        bytes = sqlite3_serialize(source, "main", &size, 0);
     if (!bytes)
         return copyDatabase(destination, source);
     if (size > 19 && bytes[18] == 2 && bytes[19] == 2)
