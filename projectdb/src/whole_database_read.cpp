@@ -1,11 +1,11 @@
 #include "whole_database_read.hpp"
 
-#include "platform/large_pages.hpp"
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 namespace Marvane::Orvel {
 
@@ -62,16 +62,38 @@ private:
     bool open_ = false;
 };
 
-bool readFile(sqlite3_file *file, unsigned char *bytes, sqlite3_int64 size) {
-    // The reader takes an int count: large databases are read in parts.
+bool readRange(sqlite3_file *file, unsigned char *bytes, sqlite3_int64 first, sqlite3_int64 end) {
+    // The reader takes an int count: large ranges are read in parts.
     constexpr sqlite3_int64 kMostPerRead = sqlite3_int64{1} << 30;
-    for (sqlite3_int64 at = 0; at < size;) {
-        const int count = static_cast<int>(std::min(kMostPerRead, size - at));
+    for (sqlite3_int64 at = first; at < end;) {
+        const int count = static_cast<int>(std::min(kMostPerRead, end - at));
         if (file->pMethods->xRead(file, bytes + at, count, at) != SQLITE_OK)
             return false;
         at += count;
     }
     return true;
+}
+
+// Large files are read in parts side by side: copying the pages and giving the new memory its
+// pages takes one thread several times as long as the disk cache takes to hand them over.
+// The reader of a file is a positioned read of its descriptor, which reads of other ranges do
+// not disturb.
+bool readFile(sqlite3_file *file, unsigned char *bytes, sqlite3_int64 size) {
+    constexpr sqlite3_int64 kLeastPerPart = sqlite3_int64{4} << 20;
+    constexpr unsigned kMostParts = 8;
+    const auto parts = static_cast<unsigned>(std::max<sqlite3_int64>(
+        1, std::min<sqlite3_int64>({size / kLeastPerPart, kMostParts,
+                                    std::max(1u, std::thread::hardware_concurrency())})));
+    std::vector<char> read(parts, 0);
+    {
+        std::vector<std::jthread> threads;
+        for (unsigned k = 1; k < parts; ++k)
+            threads.emplace_back([&, k] {
+                read[k] = readRange(file, bytes, size * k / parts, size * (k + 1) / parts);
+            });
+        read[0] = readRange(file, bytes, 0, size / parts);
+    }
+    return std::all_of(read.begin(), read.end(), [](char ok) { return ok != 0; });
 }
 
 } // namespace
@@ -95,10 +117,7 @@ unsigned char *readWholeDatabase(sqlite3 *source, sqlite3_int64 &size) {
     const sqlite3_int64 total = pages * pageSize;
     Buffer bytes(
         static_cast<unsigned char *>(sqlite3_malloc64(static_cast<sqlite3_uint64>(total))));
-    if (!bytes)
-        return nullptr;
-    platform::adviseLargePages(bytes.get(), static_cast<std::size_t>(total));
-    if (!readFile(file, bytes.get(), total))
+    if (!bytes || !readFile(file, bytes.get(), total))
         return nullptr;
     size = total;
     return bytes.release();

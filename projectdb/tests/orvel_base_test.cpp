@@ -193,21 +193,27 @@ TEST_F(OrvelBaseTest, WalDatabaseWhoseLogHoldsTheNewestRowsIsReadWithThem) {
     EXPECT_EQ(stations, 1u);
 }
 
-// The copy holds the whole database whatever its page size, in rollback and in WAL mode.
+// The copy holds the whole database whatever its page size and size, in rollback and in WAL
+// mode.
 TEST_F(OrvelBaseTest, EveryPageOfTheFileIsInTheCopy) {
     struct Case {
         int pageSize;
         const char *journalMode;
+        int rows; // of 200 bytes
+        const wchar_t *sum;
     };
-    for (const Case c : {Case{512, "DELETE"}, Case{4096, "DELETE"}, Case{65536, "DELETE"},
-                         Case{1024, "WAL"}, Case{4096, "TRUNCATE"}}) {
-        SCOPED_TRACE(std::to_string(c.pageSize) + " " + c.journalMode);
+    for (const Case c :
+         {Case{512, "DELETE", 3000, L"4501500"}, Case{4096, "DELETE", 3000, L"4501500"},
+          Case{65536, "DELETE", 3000, L"4501500"}, Case{1024, "WAL", 3000, L"4501500"},
+          Case{4096, "TRUNCATE", 3000, L"4501500"}, Case{4096, "DELETE", 80000, L"3200040000"}}) {
+        SCOPED_TRACE(std::to_string(c.pageSize) + " " + c.journalMode + " " +
+                     std::to_string(c.rows));
         fs::remove(path);
         makeProject("PRAGMA page_size=" + std::to_string(c.pageSize) +
                     "; PRAGMA journal_mode=" + c.journalMode +
                     "; CREATE TABLE t(a TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-                    "SELECT i + 1 FROM n WHERE i < 3000) INSERT INTO t SELECT printf('%0200d', "
-                    "i) FROM n;");
+                    "SELECT i + 1 FROM n WHERE i < " +
+                    std::to_string(c.rows) + ") INSERT INTO t SELECT printf('%0200d', i) FROM n;");
         TestFile file;
         Rows rows;
         file.onLoad = [&](TestFile &f) {
@@ -215,7 +221,7 @@ TEST_F(OrvelBaseTest, EveryPageOfTheFileIsInTheCopy) {
         };
         ASSERT_NO_THROW(file.open(wide(path)));
         ASSERT_EQ(rows.size(), 1u);
-        EXPECT_EQ(rows[0], (Row{{L"n", L"3000"}, {L"s", L"4501500"}, {L"l", L"200"}}));
+        EXPECT_EQ(rows[0], (Row{{L"n", std::to_wstring(c.rows)}, {L"s", c.sum}, {L"l", L"200"}}));
     }
 }
 
