@@ -74,6 +74,13 @@ bool loadDatabase(sqlite3 *destination, sqlite3 *source) {
            SQLITE_OK;
 }
 
+// SQLite's memory statistics take one process-wide lock for every allocation, which the
+// threads that load parts of a file side by side would queue at; nothing here reads them.
+// Only possible before SQLite's first use in the process, which is then this one.
+void stopMemoryStatistics() {
+    [[maybe_unused]] static const int result = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
 } // namespace
 
 void OrvelBase::ConnectionCloser::operator()(sqlite3 *database) const {
@@ -132,6 +139,7 @@ std::array<int, 4> OrvelBase::readFormatVersion(const std::wstring &path) {
 }
 
 void OrvelBase::connect() {
+    stopMemoryStatistics();
     sqlite3 *memory = nullptr;
     // One thread at a time uses the copy: no lock around each call on it.
     const int memoryResult =
