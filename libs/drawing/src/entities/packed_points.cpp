@@ -43,6 +43,13 @@ void PackedPoints::append(const Point3d &position, Rgb color) {
     colors_.push_back(color);
 }
 
+void PackedPoints::append(std::span<const Point3d> positions, std::span<const Rgb> colors) {
+    if (positions.size() != colors.size() || positions.size() > kCapacity - count())
+        throw Error(ErrorCode::InvalidInput, "the points do not fit the list");
+    positions_.insert(positions_.end(), positions.begin(), positions.end());
+    colors_.insert(colors_.end(), colors.begin(), colors.end());
+}
+
 bool PackedPoints::audit(AuditInfo &info) {
     PartWriter part(*this, normal_);
     std::size_t kept = 0;
