@@ -16,7 +16,7 @@ namespace Marvane::Orvel {
 namespace {
 
 // Rows of a part: enough that a thread and a view of its own cost little beside them.
-constexpr std::int64_t kLeastRowsPerPart = 16384;
+constexpr std::int64_t kLeastRowsPerPart = 8192;
 constexpr unsigned kMostParts = 8;
 
 std::string partWalk(std::int64_t first, std::int64_t last) {
