@@ -161,6 +161,7 @@ void OrvelBase::connect() {
     query(L"PRAGMA encoding ='UTF-8'");
     query(L"PRAGMA synchronous = NORMAL");
     copyChanged = false;
+    ownsCopy = true;
 }
 
 bool OrvelBase::connectToViewOf(OrvelBase &source) {
@@ -182,6 +183,7 @@ bool OrvelBase::connectToViewOf(OrvelBase &source) {
         return false;
     }
     copyChanged = false;
+    ownsCopy = false;
     return true;
 }
 
@@ -196,8 +198,20 @@ void OrvelBase::close() {
         if (!written)
             throw OrvelDatabaseCannotBeOpenException("Database Cannot Be Open");
     }
-    connection.reset();
+    releaseConnection();
     copyChanged = false;
+}
+
+void OrvelBase::releaseConnection() {
+    // Giving a large copy's memory back costs as much as a good part of reading it: it is let
+    // go on a thread of its own while the caller goes on with what it loaded.
+    constexpr sqlite3_int64 kLargeCopy = sqlite3_int64{8} << 20;
+    sqlite3_int64 size = 0;
+    if (ownsCopy && sqlite3_serialize(connection.get(), "main", &size, SQLITE_SERIALIZE_NOCOPY) &&
+        size >= kLargeCopy)
+        copyRelease =
+            std::jthread([released = std::move(connection)]() mutable { released.reset(); });
+    connection.reset();
 }
 
 Rows OrvelBase::query(const std::wstring &statement) {
