@@ -81,17 +81,21 @@ long squared(long v) {
 // The entry nearest to a colour of the cube, and every entry as near, is among them, in
 // index order, so a search of them alone gives the full search's answer. Each cube's list is
 // made when a colour of it is first asked for: a drawing's colours mostly fall in a few.
+// The lists lie one after the other in the order they were made, a few entries each, so that
+// the lists of every cube take a few pages that stay in the cache.
 class CandidateCubes {
 public:
     // The lowest index of the nearest entries (Euclidean RGB).
     int nearest(Rgb rgb) {
         const int cube = (rgb.red / kSide * kCubes + rgb.green / kSide) * kCubes + rgb.blue / kSide;
-        const Cube &candidates = filled(cube);
+        const std::uint32_t place = filled(cube);
+        const std::uint32_t *candidates = &entries_[place >> 8];
+        const std::uint32_t count = place & 0xFF;
         // Distance and index in one key: its least value is the nearest entry of lowest
         // index, found without a branch per candidate.
         std::uint32_t best = ~std::uint32_t{0};
-        for (int at = 0; at < candidates.count; ++at) {
-            const std::uint32_t e = candidates.entries[static_cast<std::size_t>(at)];
+        for (std::uint32_t at = 0; at < count; ++at) {
+            const std::uint32_t e = candidates[at];
             const int dr = int(e >> 16 & 0xFF) - rgb.red, dg = int(e >> 8 & 0xFF) - rgb.green,
                       db = int(e & 0xFF) - rgb.blue;
             const auto key = static_cast<std::uint32_t>(dr * dr + dg * dg + db * db) << 8 | e >> 24;
@@ -101,27 +105,30 @@ public:
     }
 
 private:
-    static constexpr int kSide = 16, kCubes = 256 / kSide;
-    struct Cube {
-        std::atomic<bool> ready{false};
-        int count = 0;
-        // Index, red, green and blue of each candidate, a byte each from the top.
-        std::array<std::uint32_t, 255> entries{};
-    };
+    static constexpr int kSide = 16, kCubes = 256 / kSide, kCount = kCubes * kCubes * kCubes;
 
-    const Cube &filled(int cube) {
-        Cube &c = cubes_[static_cast<std::size_t>(cube)];
-        if (!c.ready.load(std::memory_order_acquire)) {
-            const std::lock_guard<std::mutex> lock(fillMutex_);
-            if (!c.ready.load(std::memory_order_relaxed)) {
-                fill(cube, c);
-                c.ready.store(true, std::memory_order_release);
-            }
+    // Where the cube's list starts in entries_ and its length (at least 1), in one word; 0
+    // until it is made. Lists are worked out outside the lock, so that threads meeting new
+    // cubes at once wait only for each other's copies.
+    std::uint32_t filled(int cube) {
+        std::atomic<std::uint32_t> &place = places_[static_cast<std::size_t>(cube)];
+        std::uint32_t value = place.load(std::memory_order_acquire);
+        if (value != 0)
+            return value;
+        std::array<std::uint32_t, 255> list;
+        const std::uint32_t count = candidatesOf(cube, list);
+        const std::lock_guard<std::mutex> lock(fillMutex_);
+        value = place.load(std::memory_order_relaxed);
+        if (value == 0) {
+            std::copy_n(list.begin(), count, entries_.begin() + used_);
+            value = used_ << 8 | count;
+            used_ += count;
+            place.store(value, std::memory_order_release);
         }
-        return c;
+        return value;
     }
 
-    static void fill(int cube, Cube &c) {
+    static std::uint32_t candidatesOf(int cube, std::array<std::uint32_t, 255> &list) {
         const auto &p = standardPalette();
         const int low[3] = {cube / (kCubes * kCubes) * kSide, cube / kCubes % kCubes * kSide,
                             cube % kCubes * kSide};
@@ -141,20 +148,26 @@ private:
         for (int i = 1; i < 256; ++i)
             if (const long d = distance(p[i], true); bound < 0 || d < bound)
                 bound = d;
+        std::uint32_t count = 0;
         for (int i = 1; i < 256; ++i)
             if (distance(p[i], false) <= bound)
-                c.entries[static_cast<std::size_t>(c.count++)] =
-                    std::uint32_t(i) << 24 | std::uint32_t{p[i].red} << 16 |
-                    std::uint32_t{p[i].green} << 8 | p[i].blue;
+                list[count++] = std::uint32_t(i) << 24 | std::uint32_t{p[i].red} << 16 |
+                                std::uint32_t{p[i].green} << 8 | p[i].blue;
+        return count;
     }
 
-    std::array<Cube, kCubes * kCubes * kCubes> cubes_;
+    std::array<std::atomic<std::uint32_t>, kCount> places_{};
+    // Index, red, green and blue of each candidate, a byte each from the top; room for every
+    // entry in every list, of which only the part used is ever touched.
+    std::array<std::uint32_t, std::size_t{kCount} * 255> entries_{};
+    std::uint32_t used_ = 0;
     std::mutex fillMutex_;
 };
 
 int searchNearestColorIndex(Rgb rgb) {
-    // Nothing in it to release at exit: no allocation, a trivial destructor.
-    static CandidateCubes cubes;
+    // Made before the program starts, in zeroed memory: nothing to release at exit, and no
+    // page of it touched before a colour needs it.
+    constinit static CandidateCubes cubes;
     return cubes.nearest(rgb);
 }
 

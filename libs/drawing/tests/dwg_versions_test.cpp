@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <map>
 
 using namespace drawing;
@@ -285,6 +286,9 @@ TEST(DwgBitCodes, ModularNumbersAndCheckValue) {
     EXPECT_EQ(dwg::modularCharBytes(100), std::string("\xE4\x00", 2));
     EXPECT_EQ(dwg::modularCharBytes(63), std::string("\x3F"));
     EXPECT_EQ(dwg::modularCharBytes(-5), std::string("\x45"));
+    // The most negative value has no positive counterpart: its magnitude, 2^63, in ten bytes.
+    EXPECT_EQ(dwg::modularCharBytes(std::numeric_limits<std::int64_t>::min()),
+              std::string(9, '\x80') + "\x41");
     EXPECT_EQ(dwg::modularShort(0x8000), std::string("\x00\x80\x01\x00", 4));
     EXPECT_EQ(dwg::modularShort(300), std::string("\x2C\x01", 2));
     const std::string digits = "123456789";

@@ -2,6 +2,7 @@
 // Writes group codes and values of one DXF file. Everything that differs between the
 // versions is decided here, by the predicates below, and nowhere else.
 
+#include "drawing/dxf_text.hpp"
 #include "drawing/geometry.hpp"
 #include "drawing/object.hpp"
 #include "drawing/version.hpp"
@@ -22,13 +23,13 @@ class DxfWriter {
 public:
     // Groups go to `out` in blocks; finish() hands it the last one.
     DxfWriter(OutputFile &out, const Database &database, Version version);
-    // Groups are kept as text, for takeText(): a part of a file made beside the writer, of
-    // about `expectedBytes`.
-    DxfWriter(const Database &database, Version version, std::size_t expectedBytes);
+    // Groups are kept as text, for takeText(): a part of a file made beside the writer, in
+    // `text`'s memory (cleared), which should hold about what the part will.
+    DxfWriter(const Database &database, Version version, DxfText text);
     ~DxfWriter();
 
     void finish();
-    std::string takeText() { return std::move(text_); }
+    DxfText takeText() { return std::move(text_); }
     // Text made by another writer of the same file, in its place.
     void append(std::string_view text);
 
@@ -75,11 +76,17 @@ private:
         if (text_.size() >= kBlockSize && out_)
             handOver();
     }
+    // The end of a group formatted in text_.room().
+    void ended(const char *at) {
+        text_.end(at);
+        if (text_.size() >= kBlockSize && out_)
+            handOver();
+    }
     void handOver();
     static constexpr std::size_t kBlockSize = 1 << 20;
     static constexpr std::size_t kDirectSize = 1 << 16; // appended text written as it is
     OutputFile *out_ = nullptr;
-    std::string text_;
+    DxfText text_;
     const Database &database_;
     Version version_;
     std::unordered_map<const Entity *, std::unique_ptr<Entity>> standIns_;

@@ -14,22 +14,23 @@
 namespace drawing {
 
 DxfWriter::DxfWriter(OutputFile &out, const Database &database, Version version)
-    : out_(&out), database_(database), version_(version) {
-    text_.reserve(kBlockSize + 4096);
-}
+    : out_(&out), text_(kBlockSize + 4096), database_(database), version_(version) {}
 
-DxfWriter::DxfWriter(const Database &database, Version version, std::size_t expectedBytes)
-    : database_(database), version_(version) {
-    text_.reserve(expectedBytes);
+DxfWriter::DxfWriter(const Database &database, Version version, DxfText text)
+    : text_(std::move(text)), database_(database), version_(version) {
+    text_.clear();
 }
 
 DxfWriter::~DxfWriter() = default;
 
 namespace {
 
-// Group codes are right-aligned in three columns; the common ones are formatted once. The
-// line of any other is formatted into buffer.
-std::string_view codeLine(int code, char (&buffer)[16]) {
+// The most a group code's line takes, and the most a number's value does.
+constexpr std::size_t kCodeRoom = 16, kNumberRoom = 40;
+
+// Group codes are right-aligned in three columns; the common ones are formatted once, each
+// in a word of its own, so that one store puts it in place.
+char *putCode(char *at, int code) {
     struct Codes {
         char text[1100][8];
         unsigned char length[1100];
@@ -39,16 +40,37 @@ std::string_view codeLine(int code, char (&buffer)[16]) {
         }
     };
     static const Codes codes;
-    if (code >= 0 && code < 1100)
-        return {codes.text[code], codes.length[code]};
-    const int n = std::snprintf(buffer, sizeof buffer, "%3d\n", code);
-    return {buffer, static_cast<std::size_t>(n)};
+    if (code >= 0 && code < 1100) {
+        std::memcpy(at, codes.text[code], 8);
+        return at + codes.length[code];
+    }
+    char line[kCodeRoom];
+    const int n = std::snprintf(line, sizeof line, "%3d\n", code);
+    std::memcpy(at, line, static_cast<std::size_t>(n));
+    return at + n;
+}
+
+// Copies a value to `at`; most are short names, copied in two overlapping words rather than
+// by a call that sizes them.
+char *putValue(char *at, std::string_view value) {
+    const std::size_t n = value.size();
+    const char *from = value.data();
+    if (n >= 8 && n <= 16) {
+        std::memcpy(at, from, 8);
+        std::memcpy(at + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(at, from, 4);
+        std::memcpy(at + n - 4, from + n - 4, 4);
+    } else if (n > 0) { // an empty view may hold no address
+        std::memcpy(at, from, n);
+    }
+    return at + n;
 }
 
 } // namespace
 
 void DxfWriter::handOver() {
-    out_->writeBlock(text_);
+    out_->writeBlock(text_.view());
     text_.clear();
 }
 
@@ -68,21 +90,9 @@ void DxfWriter::append(std::string_view text) {
 }
 
 void DxfWriter::raw(int code, std::string_view value) {
-    char buffer[16];
-    const std::string_view line = codeLine(code, buffer);
-    // Most pairs are short: one append for the pair instead of three.
-    char pair[96];
-    if (line.size() + value.size() < sizeof pair) {
-        std::memcpy(pair, line.data(), line.size());
-        if (!value.empty()) // an empty view may hold no address
-            std::memcpy(pair + line.size(), value.data(), value.size());
-        pair[line.size() + value.size()] = '\n';
-        put(std::string_view(pair, line.size() + value.size() + 1));
-        return;
-    }
-    put(line);
-    put(value);
-    put("\n");
+    char *at = putValue(putCode(text_.room(kCodeRoom + value.size() + 1), code), value);
+    *at++ = '\n';
+    ended(at);
 }
 
 // A value is one line: control characters become caret pairs ("^J"), a caret itself "^ ".
@@ -117,29 +127,29 @@ void DxfWriter::text(int code, std::string_view value) {
 }
 
 void DxfWriter::integer(int code, long long value) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    (void)ec;
-    raw(code, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    char *at = putCode(text_.room(kCodeRoom + kNumberRoom + 1), code);
+    at = std::to_chars(at, at + kNumberRoom, value).ptr;
+    *at++ = '\n';
+    ended(at);
 }
 
 void DxfWriter::real(int code, double value) {
     if (!std::isfinite(value))
         throw Error(ErrorCode::InvalidInput,
                     "a value of group " + std::to_string(code) + " is not a finite number");
-    char buffer[40];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer - 2, value);
-    (void)ec;
+    char *const start = putCode(text_.room(kCodeRoom + kNumberRoom + 1), code);
+    char *at = std::to_chars(start, start + kNumberRoom - 2, value).ptr;
     // A value written without a point or an exponent gets ".0", so that it reads as real.
     bool integral = true;
-    for (const char *c = buffer; c != end; ++c)
+    for (const char *c = start; c != at; ++c)
         if (*c == '.' || *c == 'e')
             integral = false;
     if (integral) {
-        *end++ = '.';
-        *end++ = '0';
+        *at++ = '.';
+        *at++ = '0';
     }
-    raw(code, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    *at++ = '\n';
+    ended(at);
 }
 
 void DxfWriter::point(int code, const Point3d &p) {
@@ -154,13 +164,13 @@ void DxfWriter::point2(int code, const Point2d &p) {
 }
 
 void DxfWriter::handle(int code, Handle value) {
-    char buffer[24];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, 16);
-    (void)ec;
-    for (char *c = buffer; c != end; ++c)
+    char *const start = putCode(text_.room(kCodeRoom + kNumberRoom + 1), code);
+    char *at = std::to_chars(start, start + kNumberRoom, value, 16).ptr;
+    for (char *c = start; c != at; ++c)
         if (*c >= 'a')
             *c = static_cast<char>(*c - 'a' + 'A');
-    raw(code, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    *at++ = '\n';
+    ended(at);
 }
 
 void DxfWriter::subclass(const char *name) {

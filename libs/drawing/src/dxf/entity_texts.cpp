@@ -11,7 +11,7 @@ namespace {
 // Room for a chunk's text, reserved at once: a point's record is about 150 bytes, a line's
 // about 250.
 constexpr std::size_t kChunkBytes = 640 << 10;
-// Beyond a few workers the writer's own copying and writing is what the save waits for.
+// More workers showed no reliable gain: the file's writes and the load before them remain.
 constexpr unsigned kMostWorkers = 7;
 
 unsigned workersOf(const SaveOptions &options) {
@@ -51,7 +51,26 @@ void EntityTexts::add(const Entity &entity) {
 void EntityTexts::drain() {
     giveRun();
     while (!chunks_.empty())
-        writer_.append(chunks_.pop());
+        writeOldest();
+}
+
+void EntityTexts::writeOldest() {
+    DxfText text = chunks_.pop();
+    writer_.append(text.view());
+    const std::lock_guard lock(spareMutex_);
+    spare_.push_back(std::move(text));
+}
+
+DxfText EntityTexts::spareText() {
+    {
+        const std::lock_guard lock(spareMutex_);
+        if (!spare_.empty()) {
+            DxfText text = std::move(spare_.back());
+            spare_.pop_back();
+            return text;
+        }
+    }
+    return DxfText(kChunkBytes);
 }
 
 void EntityTexts::giveRun() {
@@ -66,13 +85,12 @@ void EntityTexts::giveRun() {
 
 void EntityTexts::give(std::function<void(DxfWriter &)> make) {
     if (chunks_.full())
-        writer_.append(chunks_.pop());
-    chunks_.push(
-        [make = std::move(make), &database = writer_.database(), version = writer_.version()] {
-            DxfWriter part(database, version, kChunkBytes);
-            make(part);
-            return part.takeText();
-        });
+        writeOldest();
+    chunks_.push([this, make = std::move(make)] {
+        DxfWriter part(writer_.database(), writer_.version(), spareText());
+        make(part);
+        return part.takeText();
+    });
 }
 
 } // namespace drawing

@@ -3,11 +3,12 @@
 // points) made a chunk at a time on worker threads and written in their order, so that
 // the text of a large drawing is not made on the writer's thread alone.
 
+#include "drawing/dxf_text.hpp"
 #include "drawing/save_options.hpp"
 #include "ordered_tasks.hpp"
 
 #include <functional>
-#include <string>
+#include <mutex>
 #include <vector>
 
 namespace drawing {
@@ -27,8 +28,14 @@ public:
 private:
     void giveRun();
     void give(std::function<void(DxfWriter &)> make);
+    void writeOldest();
+    DxfText spareText();
     DxfWriter &writer_;
-    OrderedTasks<std::string> chunks_;
+    // Texts written out, for the next chunks to fill: their memory stays mapped and near, not
+    // given back and asked for again for every chunk. Before chunks_, whose workers use them.
+    std::mutex spareMutex_;
+    std::vector<DxfText> spare_;
+    OrderedTasks<DxfText> chunks_;
     bool inline_;
     std::vector<const Entity *> run_; // whole entities not yet given
 };

@@ -3,6 +3,7 @@
 #include "drawing/error.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -24,6 +25,16 @@ std::uint64_t doubleInFileOrder(double value) {
 }
 
 } // namespace
+
+void BitWriter::grow(std::size_t size) {
+    // Doubling, as a vector grows, but within room reserved before; most objects fit the
+    // first size, made in one allocation.
+    constexpr std::size_t kFirstSize = 64;
+    std::size_t grown = std::max({size, 2 * buffer_.size(), kFirstSize});
+    if (size <= buffer_.capacity())
+        grown = std::min(grown, buffer_.capacity());
+    buffer_.resize(grown);
+}
 
 void BitWriter::bit(bool value) {
     put(value ? 1 : 0, 1);
@@ -60,7 +71,11 @@ void BitWriter::rawDouble(double value) {
 
 void BitWriter::rawBytes(std::string_view bytes) {
     if (bits_ % 8 == 0) {
-        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+        const std::size_t at = byteCount();
+        if (buffer_.size() < at + bytes.size() + kSlack)
+            grow(at + bytes.size() + kSlack);
+        if (!bytes.empty())
+            std::memcpy(buffer_.data() + at, bytes.data(), bytes.size());
         bits_ += 8 * bytes.size();
         return;
     }
@@ -151,7 +166,8 @@ void BitWriter::thickness(double value, bool compact) {
 }
 
 void BitWriter::modularChar(std::int64_t value) {
-    rawBytes(modularCharBytes(value));
+    char bytes[kLongestModularChar];
+    rawBytes(std::string_view(bytes, modularCharInto(bytes, value)));
 }
 
 void BitWriter::objectType(int type) {
@@ -170,9 +186,7 @@ void BitWriter::objectType(int type) {
 }
 
 void BitWriter::handleReference(HandleCode code, std::uint64_t handle) {
-    unsigned count = 0;
-    for (std::uint64_t h = handle; h != 0; h >>= 8)
-        ++count;
+    const auto count = static_cast<unsigned>((std::bit_width(handle) + 7) / 8); // bytes it takes
     const std::uint64_t head = (static_cast<std::uint64_t>(code) << 4) | count;
     if (count <= 6) { // the code, the count and the handle's bytes, most significant first
         put((head << (8 * count)) | handle, 8 + 8 * count);
@@ -206,38 +220,40 @@ void BitWriter::patchRawLong(std::size_t bitPosition, std::uint32_t value) {
     // The long and the bits around it in one word: at most five bytes from its first byte.
     const std::size_t at = bitPosition / 8;
     const unsigned shift = static_cast<unsigned>(32 - bitPosition % 8); // below the long
-    const std::size_t count = std::min<std::size_t>(8, bytes_.size() - at);
+    const std::size_t count = std::min<std::size_t>(8, buffer_.size() - at);
     std::uint64_t word = 0;
-    std::memcpy(&word, bytes_.data() + at, count);
+    std::memcpy(&word, buffer_.data() + at, count);
     word = byteSwapped(word);
     word &= ~(std::uint64_t{0xFFFFFFFFu} << shift);
     word |= static_cast<std::uint64_t>(__builtin_bswap32(value)) << shift;
     word = byteSwapped(word);
-    std::memcpy(bytes_.data() + at, &word, count);
+    std::memcpy(buffer_.data() + at, &word, count);
 }
 
 void BitWriter::append(const BitWriter &other) {
     if (bits_ % 8 == 0) { // on a byte boundary the bytes follow as they are
-        bytes_.insert(bytes_.end(), other.bytes_.begin(), other.bytes_.end());
-        bits_ += other.bits_;
+        const std::size_t bits = bits_ + other.bits_;
+        rawBytes(other.bytesView());
+        bits_ = bits; // the last byte's padding is the buffer's zeros
         return;
     }
     const std::size_t whole = other.bits_ / 8;
-    rawBytes(std::string_view(reinterpret_cast<const char *>(other.bytes_.data()), whole));
+    rawBytes(view(other.buffer_, 0, whole));
     if (const unsigned rest = static_cast<unsigned>(other.bits_ % 8))
-        put(other.bytes_[whole] >> (8 - rest), rest);
+        put(other.buffer_[whole] >> (8 - rest), rest);
 }
 
 void BitWriter::appendJoined(std::string &out, const BitWriter &tail) const {
     const std::size_t start = out.size();
-    out.append(reinterpret_cast<const char *>(bytes_.data()), bytes_.size());
+    out.append(bytesView());
     const unsigned used = static_cast<unsigned>(bits_ % 8);
     if (used == 0) {
-        out.append(reinterpret_cast<const char *>(tail.bytes_.data()), tail.bytes_.size());
+        out.append(tail.bytesView());
         return;
     }
     // Each byte of the tail fills the partial last byte and starts the next one.
-    for (unsigned char b : tail.bytes_) {
+    for (const char c : tail.bytesView()) {
+        const auto b = static_cast<unsigned char>(c);
         out.back() = static_cast<char>(static_cast<unsigned char>(out.back()) | (b >> used));
         out += static_cast<char>((b << (8 - used)) & 0xFF);
     }
@@ -265,20 +281,25 @@ std::string unsignedModularCharBytes(std::uint64_t value) {
     return out;
 }
 
-std::string modularCharBytes(std::int64_t value) {
+std::size_t modularCharInto(char (&out)[kLongestModularChar], std::int64_t value) {
     const bool negative = value < 0;
     std::uint64_t magnitude =
-        negative ? static_cast<std::uint64_t>(-value) : static_cast<std::uint64_t>(value);
-    std::string out;
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::size_t size = 0;
     while (true) {
         // The last byte holds six bits and the sign.
         if (magnitude < 0x40) {
-            out += static_cast<char>(magnitude | (negative ? 0x40 : 0));
-            return out;
+            out[size++] = static_cast<char>(magnitude | (negative ? 0x40 : 0));
+            return size;
         }
-        out += static_cast<char>((magnitude & 0x7F) | 0x80);
+        out[size++] = static_cast<char>((magnitude & 0x7F) | 0x80);
         magnitude >>= 7;
     }
+}
+
+std::string modularCharBytes(std::int64_t value) {
+    char bytes[kLongestModularChar];
+    return std::string(bytes, modularCharInto(bytes, value));
 }
 
 } // namespace drawing::dwg

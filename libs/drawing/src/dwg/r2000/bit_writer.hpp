@@ -26,10 +26,13 @@ class BitWriter {
 public:
     std::size_t bitCount() const { return bits_; }
     // The bytes written so far; the last one padded with zero bits.
-    const std::vector<unsigned char> &bytes() const { return bytes_; }
+    std::vector<unsigned char> bytes() const {
+        return {buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(byteCount())};
+    }
+    std::string_view bytesView() const { return view(buffer_, 0, byteCount()); }
 
     // Room for `bytes` bytes without growing again.
-    void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
+    void reserve(std::size_t bytes) { buffer_.reserve(bytes + kSlack); }
 
     void bit(bool value);
     void bits(unsigned value, int count); // the low `count` bits, most significant first
@@ -71,54 +74,69 @@ public:
     void forEachJoinedPiece(const BitWriter &tail, std::size_t pieceBytes, F &&piece) const;
 
 private:
+    // Zero bytes kept after the bytes written, so that a word is always stored whole.
+    static constexpr std::size_t kSlack = 8;
+
+    std::size_t byteCount() const { return (bits_ + 7) / 8; }
+    static std::string_view view(const std::vector<unsigned char> &b, std::size_t from,
+                                 std::size_t n) {
+        return std::string_view(reinterpret_cast<const char *>(b.data()) + from, n);
+    }
+    // At least `size` bytes in the buffer, the new ones zero.
+    void grow(std::size_t size);
+
     // The low `count` bits of `value` (at most 57, the rest zero), most significant first.
     // The partial last byte and the new bits are joined in one word and stored from its top,
     // so a run costs about as much as a single bit; inline, as every value goes through it.
+    // The word's bytes past the new bits are zero, as the buffer's were.
     void put(std::uint64_t value, unsigned count) {
         const unsigned used = static_cast<unsigned>(bits_ % 8);
         const std::size_t at = bits_ / 8;
+        if (buffer_.size() < at + kSlack)
+            grow(at + kSlack);
         std::uint64_t word = value << (64 - used - count);
         if (used != 0)
-            word |= static_cast<std::uint64_t>(bytes_[at]) << 56;
+            word |= static_cast<std::uint64_t>(buffer_[at]) << 56;
         bits_ += count;
-        bytes_.resize((bits_ + 7) / 8);
         const std::uint64_t ordered = __builtin_bswap64(word); // the top byte first in memory
-        std::memcpy(bytes_.data() + at, &ordered, bytes_.size() - at);
+        std::memcpy(buffer_.data() + at, &ordered, 8);
     }
     // A 2-bit code, then the raw double.
     void codeAndDouble(unsigned code, double value);
 
-    std::vector<unsigned char> bytes_;
+    std::vector<unsigned char> buffer_; // the bytes written, then zeros
     std::size_t bits_ = 0;
 };
 
-// The modular short of an object's size: 15 bits per two bytes, low part first.
 std::string modularShort(std::uint32_t value);
 // A signed modular char as bytes, for the object map.
 std::string modularCharBytes(std::int64_t value);
+// The same bytes into `out`, without making a string; returns how many.
+inline constexpr std::size_t kLongestModularChar = 10; // 64 bits, 7 a byte, 6 in the last
+std::size_t modularCharInto(char (&out)[kLongestModularChar], std::int64_t value);
 // An unsigned modular char: 7 bits per byte, high bit "more follows".
 std::string unsignedModularCharBytes(std::uint64_t value);
 
 template <class F>
 void BitWriter::forEachJoinedPiece(const BitWriter &tail, std::size_t pieceBytes, F &&piece) const {
-    const auto view = [](const std::vector<unsigned char> &b, std::size_t from, std::size_t n) {
-        return std::string_view(reinterpret_cast<const char *>(b.data()) + from, n);
-    };
+    const std::size_t size = byteCount();
+    const std::size_t tailSize = tail.byteCount();
     const unsigned used = static_cast<unsigned>(bits_ % 8);
     if (used == 0) {
-        piece(view(bytes_, 0, bytes_.size()));
-        for (std::size_t at = 0; at < tail.bytes_.size(); at += pieceBytes)
-            piece(view(tail.bytes_, at, std::min(pieceBytes, tail.bytes_.size() - at)));
+        piece(view(buffer_, 0, size));
+        for (std::size_t at = 0; at < tailSize; at += pieceBytes)
+            piece(view(tail.buffer_, at, std::min(pieceBytes, tailSize - at)));
         return;
     }
     const std::size_t total = (bits_ + tail.bits_ + 7) / 8;
-    std::size_t handed = bytes_.size() - 1;
-    piece(view(bytes_, 0, handed));
+    std::size_t handed = size - 1;
+    piece(view(buffer_, 0, handed));
     // Each byte of the tail fills the partial last byte and starts the next one.
-    unsigned char partial = bytes_.back();
+    unsigned char partial = buffer_[size - 1];
     std::string part;
     part.reserve(pieceBytes + 1);
-    for (unsigned char b : tail.bytes_) {
+    for (std::size_t i = 0; i < tailSize; ++i) {
+        const unsigned char b = tail.buffer_[i];
         part += static_cast<char>(partial | (b >> used));
         partial = static_cast<unsigned char>((b << (8 - used)) & 0xFF);
         if (part.size() >= pieceBytes) {

@@ -3,6 +3,8 @@
 #include "dwg/crc16.hpp"
 
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace drawing::dwg {
 
@@ -32,7 +34,7 @@ std::uint16_t crcOf(const Bytes &bytes, std::size_t from, std::size_t to) {
 }
 
 Bytes bytesOf(const BitWriter &w) {
-    return Bytes(reinterpret_cast<const char *>(w.bytes().data()), w.bytes().size());
+    return Bytes(w.bytesView());
 }
 
 Bytes framedSection(const unsigned char (&begin)[16], const Bytes &data,
@@ -65,16 +67,24 @@ void writeObjectMap(const ObjectPlaces &places, std::size_t firstOffset,
     std::int64_t lastOffset = 0;
     places.forEach([&](Handle handle, std::uint64_t place) {
         const std::size_t offset = firstOffset + place;
-        Bytes pair = modularCharBytes(static_cast<std::int64_t>(handle - lastHandle));
-        pair += modularCharBytes(static_cast<std::int64_t>(offset) - lastOffset);
-        if (section.size() + pair.size() + 2 > kMapSectionLimit) {
+        // Made in place: the map has an entry for every object.
+        char handleBytes[kLongestModularChar];
+        char offsetBytes[kLongestModularChar];
+        auto pairOf = [&](std::int64_t handleStep, std::int64_t offsetStep) {
+            return std::pair{modularCharInto(handleBytes, handleStep),
+                             modularCharInto(offsetBytes, offsetStep)};
+        };
+        auto [handleSize, offsetSize] = pairOf(static_cast<std::int64_t>(handle - lastHandle),
+                                               static_cast<std::int64_t>(offset) - lastOffset);
+        if (section.size() + handleSize + offsetSize + 2 > kMapSectionLimit) {
             closeSection(section);
             lastHandle = 0;
             lastOffset = 0;
-            pair = modularCharBytes(static_cast<std::int64_t>(handle));
-            pair += modularCharBytes(static_cast<std::int64_t>(offset));
+            std::tie(handleSize, offsetSize) =
+                pairOf(static_cast<std::int64_t>(handle), static_cast<std::int64_t>(offset));
         }
-        section += pair;
+        section.append(handleBytes, handleSize);
+        section.append(offsetBytes, offsetSize);
         lastHandle = handle;
         lastOffset = static_cast<std::int64_t>(offset);
     });

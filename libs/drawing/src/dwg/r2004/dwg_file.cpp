@@ -65,17 +65,36 @@ std::uint32_t sectionId(std::size_t section) {
 // How a page's data becomes its stream: compressed, or one literal run.
 using PageEncoding = Bytes (*)(std::string_view data);
 
-// A data page: its header of eight words (type, section, compressed and decompressed size,
-// offset, header and data check values, 0), masked by its address, then the stream.
-Page dataPage(Bytes stream, std::uint32_t number, std::uint32_t sectionId, std::size_t dataSize,
+// A data page's header: eight words (type, section, compressed and decompressed size,
+// offset, header and data check values, 0), masked by the page's address.
+constexpr std::size_t kDataHeaderSize = 32;
+
+// A data page as a worker makes it, all but its header, which holds the page's place: room
+// for the header, the stream, the padding; and the stream's check value. The writer thread
+// then only fills in the header.
+struct CodedData {
+    Bytes bytes;
+    std::uint32_t streamSize = 0;
+    std::uint32_t dataSum = 0;
+};
+
+CodedData codedData(std::string_view stream) {
+    CodedData coded{Bytes(kDataHeaderSize, '\0'), static_cast<std::uint32_t>(stream.size()),
+                    pageChecksum(0, stream)};
+    coded.bytes.reserve(kDataHeaderSize + stream.size() + kPageAlignment);
+    coded.bytes += stream;
+    padToAlignment(coded.bytes);
+    return coded;
+}
+
+Page dataPage(CodedData coded, std::uint32_t number, std::uint32_t sectionId, std::size_t dataSize,
               std::size_t offset, std::size_t address) {
-    const std::uint32_t dataSum = pageChecksum(0, stream);
     Bytes header;
-    for (std::uint32_t v : {kDataPage, sectionId, static_cast<std::uint32_t>(stream.size()),
-                            static_cast<std::uint32_t>(dataSize),
-                            static_cast<std::uint32_t>(offset), 0u, dataSum, 0u})
+    for (std::uint32_t v :
+         {kDataPage, sectionId, coded.streamSize, static_cast<std::uint32_t>(dataSize),
+          static_cast<std::uint32_t>(offset), 0u, coded.dataSum, 0u})
         appendLong(header, v);
-    setLong(header, 20, pageChecksum(dataSum, header));
+    setLong(header, 20, pageChecksum(coded.dataSum, header));
     const std::uint32_t mask = pageHeaderMask(address);
     for (std::size_t at = 0; at < header.size(); at += 4) {
         std::uint32_t v = 0;
@@ -83,9 +102,8 @@ Page dataPage(Bytes stream, std::uint32_t number, std::uint32_t sectionId, std::
             v = (v << 8) | static_cast<unsigned char>(header[at + static_cast<std::size_t>(i)]);
         setLong(header, at, v ^ mask);
     }
-    Page page{number, header + stream, static_cast<std::uint32_t>(stream.size())};
-    padToAlignment(page.bytes);
-    return page;
+    coded.bytes.replace(0, kDataHeaderSize, header);
+    return Page{number, std::move(coded.bytes), coded.streamSize};
 }
 
 // A system page (section map or page map): type, sizes, compression, check value, stream.
@@ -216,9 +234,9 @@ void writeDwgR2004File(const Database &database, OutputFile &out, Version versio
     // Pages are compressed on the workers and placed here in their order: what a page's
     // header holds (its number, address) is known only once the pages before it are placed.
     std::vector<SectionPages> placed;
-    PageStream<Bytes> stream(
-        pageWorkers(options), [encode](const Bytes &data) { return encode(data); },
-        [&](Bytes compressed, const PageCut &cut) {
+    PageStream<CodedData> stream(
+        pageWorkers(options), [encode](const Bytes &data) { return codedData(encode(data)); },
+        [&](CodedData compressed, const PageCut &cut) {
             if (placed.size() <= cut.section)
                 placed.resize(cut.section + 1);
             SectionPages &sp = placed[cut.section];

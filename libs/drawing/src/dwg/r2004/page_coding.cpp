@@ -14,10 +14,25 @@ namespace drawing::dwg {
 std::uint32_t pageChecksum(std::uint32_t seed, std::string_view bytes) {
     std::uint32_t low = seed & 0xFFFF;
     std::uint32_t high = seed >> 16;
-    // The sums are reduced every 0x15B0 bytes, before they can overflow.
+    // The sums are reduced every 0x15B0 bytes, before they can overflow. Sixteen bytes at a
+    // time add to the second sum sixteen times the first and each byte weighed by the sums
+    // it enters: the same sums, without a chain of additions one byte after another.
+    constexpr std::size_t kBlock = 16;
     for (std::size_t at = 0; at < bytes.size(); at += 0x15B0) {
         const std::size_t end = std::min(bytes.size(), at + 0x15B0);
-        for (std::size_t i = at; i < end; ++i) {
+        std::size_t i = at;
+        for (; i + kBlock <= end; i += kBlock) {
+            std::uint32_t sum = 0;
+            std::uint32_t weighed = 0;
+            for (std::size_t k = 0; k < kBlock; ++k) {
+                const std::uint32_t b = static_cast<unsigned char>(bytes[i + k]);
+                sum += b;
+                weighed += static_cast<std::uint32_t>(kBlock - k) * b;
+            }
+            high += static_cast<std::uint32_t>(kBlock) * low + weighed;
+            low += sum;
+        }
+        for (; i < end; ++i) {
             low += static_cast<unsigned char>(bytes[i]);
             high += low;
         }

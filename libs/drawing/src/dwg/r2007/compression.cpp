@@ -74,6 +74,24 @@ void appendOrder(std::size_t size, std::size_t base, std::vector<std::size_t> &o
     }
 }
 
+// The places of `appendOrder` for every run size, worked out once: runs are laid out for
+// every literal of a page.
+using Order = std::array<std::uint8_t, 32>;
+const std::array<Order, 33> &orders() {
+    static const std::array<Order, 33> table = [] {
+        std::array<Order, 33> t{};
+        std::vector<std::size_t> places;
+        for (std::size_t size = 1; size <= 32; ++size) {
+            places.clear();
+            appendOrder(size, 0, places);
+            for (std::size_t i = 0; i < size; ++i)
+                t[size][i] = static_cast<std::uint8_t>(places[i]);
+        }
+        return t;
+    }();
+    return table;
+}
+
 // The length of a run that is not the stream's first: 8 to 22 in its byte, then longer ones
 // by a byte and, from 0x116 on, by 16-bit parts.
 void appendRunLength(std::string &out, std::size_t length) {
@@ -139,21 +157,20 @@ private:
 
     // The bytes of a run in the stream's order: blocks of 32, then the rest.
     void appendRun(std::string_view bytes) {
-        order_.clear();
-        std::size_t base = 0;
-        for (; bytes.size() - base >= 32; base += 32)
-            appendOrder(32, base, order_);
-        if (bytes.size() > base)
-            appendOrder(bytes.size() - base, base, order_);
-        const std::size_t start = out_.size();
-        out_.resize(start + bytes.size());
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            out_[start + order_[i]] = bytes[i];
+        const std::array<Order, 33> &order = orders();
+        std::size_t at = out_.size();
+        out_.resize(at + bytes.size());
+        char *out = out_.data() + at;
+        for (std::size_t base = 0; base < bytes.size(); base += 32) {
+            const std::size_t size = std::min<std::size_t>(32, bytes.size() - base);
+            const Order &places = order[size];
+            for (std::size_t i = 0; i < size; ++i)
+                out[base + places[i]] = bytes[base + i];
+        }
     }
 
     std::string out_;
     std::size_t open_ = kNone;
-    std::vector<std::size_t> order_;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "dwg/r2007/reed_solomon.hpp"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace drawing::dwg {
@@ -41,6 +42,11 @@ const Field &field() {
 // The generator of a code with p parity bytes has the roots a^1 .. a^p.
 struct Code {
     std::vector<std::array<unsigned char, 256>> products;
+    // For codes of at most eight parity bytes (the data pages'), the products of every
+    // coefficient with each byte side by side in one word, the first coefficient's at the
+    // top: the remainder is then shifted and combined a word at a time.
+    std::array<std::uint64_t, 256> joined{};
+
     explicit Code(std::size_t parity) {
         const Field &f = field();
         std::vector<unsigned char> g{1};
@@ -57,11 +63,29 @@ struct Code {
             for (int b = 0; b < 256; ++b)
                 products[k][static_cast<std::size_t>(b)] =
                     f.mul(static_cast<unsigned char>(b), g[k + 1]);
+        if (parity <= 8)
+            for (std::size_t b = 0; b < 256; ++b)
+                for (std::size_t k = 0; k < parity; ++k)
+                    joined[b] |= std::uint64_t{products[k][b]} << (8 * (parity - 1 - k));
     }
 
     // The parity of one code word: the remainder of data * x^parity divided by the generator.
     void appendParity(std::string &word) const {
-        std::vector<unsigned char> remainder(products.size(), 0);
+        const std::size_t parity = products.size();
+        if (parity <= 8) {
+            const int top = 8 * static_cast<int>(parity - 1);
+            const std::uint64_t mask = ~std::uint64_t{0} >> (64 - 8 * parity);
+            std::uint64_t remainder = 0; // the first byte at the top
+            for (char c : word) {
+                const auto feedback = static_cast<unsigned char>(
+                    static_cast<unsigned char>(c) ^ static_cast<unsigned char>(remainder >> top));
+                remainder = ((remainder << 8) & mask) ^ joined[feedback];
+            }
+            for (int shift = top; shift >= 0; shift -= 8)
+                word += static_cast<char>((remainder >> shift) & 0xFF);
+            return;
+        }
+        std::vector<unsigned char> remainder(parity, 0);
         for (char c : word) {
             const unsigned char feedback = static_cast<unsigned char>(c) ^ remainder.front();
             for (std::size_t k = 0; k + 1 < remainder.size(); ++k)

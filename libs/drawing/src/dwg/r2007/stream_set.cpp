@@ -60,7 +60,7 @@ std::string StreamSet::sectionContent() const {
     if (unicode())
         all.patchRawLong(0, static_cast<std::uint32_t>(all.bitCount()));
     all.append(handles_);
-    return std::string(reinterpret_cast<const char *>(all.bytes().data()), all.bytes().size());
+    return std::string(all.bytesView());
 }
 
 } // namespace drawing::dwg
