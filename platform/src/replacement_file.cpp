@@ -45,6 +45,7 @@ ReplacementStatus ReplacementFile::open(const std::filesystem::path &target) {
     target_ = target;
     temporary_ = name;
     fd_ = fd;
+    appended_ = writeBackStart_ = 0;
     return ReplacementStatus::Ok;
 }
 
@@ -65,8 +66,21 @@ bool ReplacementFile::write(std::string_view bytes) {
             return fail();
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
+        appended_ += static_cast<std::uint64_t>(written);
     }
+    startWriteBack();
     return true;
+}
+
+void ReplacementFile::startWriteBack() {
+    // The disk starts on what is written while the rest is made, so that the flush of the
+    // commit waits only for the last part. Only a start: the commit still flushes it all.
+    constexpr std::uint64_t kWriteBackStep = std::uint64_t{8} << 20;
+    if (appended_ - writeBackStart_ < kWriteBackStep)
+        return;
+    ::sync_file_range(fd_, static_cast<off_t>(writeBackStart_),
+                      static_cast<off_t>(appended_ - writeBackStart_), SYNC_FILE_RANGE_WRITE);
+    writeBackStart_ = appended_;
 }
 
 bool ReplacementFile::writeAt(std::uint64_t offset, std::string_view bytes) {

@@ -34,6 +34,26 @@ TEST(ReplacementFile, ReplacesOnlyWhenCommittedWithTheHeaderFilledInLast) {
     EXPECT_EQ(entries(dir.path()), 1);
 }
 
+// Large enough that the disk is handed several parts while the file is still being written.
+TEST(ReplacementFile, ALargeFileIsCommittedWithEveryByteInPlace) {
+    testsupport::TempDir dir;
+    const auto target = dir.path() / "large.bin";
+    std::string expected;
+    platform::ReplacementFile file;
+    ASSERT_EQ(file.open(target), ReplacementStatus::Ok);
+    for (int piece = 0; piece < 40; ++piece) {
+        const std::string bytes((std::size_t{1} << 20) - 3 + piece % 7,
+                                static_cast<char>('a' + piece % 26));
+        ASSERT_TRUE(file.write(bytes));
+        expected += bytes;
+    }
+    ASSERT_TRUE(file.writeAt(5, "HEAD"));
+    expected.replace(5, 4, "HEAD");
+    EXPECT_EQ(file.commit(), ReplacementStatus::Ok);
+    EXPECT_TRUE(testsupport::readFile(target) == expected);
+    EXPECT_EQ(entries(dir.path()), 1);
+}
+
 TEST(ReplacementFile, ATargetThatBecomesAFifoWhileWritingIsKept) {
     testsupport::TempDir dir;
     const auto target = dir.path() / "out.bin";

@@ -102,4 +102,16 @@ std::optional<std::int32_t> typeIdOfClassType(std::wstring_view classType) {
     return std::nullopt;
 }
 
+std::optional<std::int32_t> typeIdOfClassType(std::string_view classType) {
+    // The class types are ASCII: a byte of a longer UTF-8 sequence matches none of them.
+    const auto sameText = [&](std::wstring_view type) {
+        return std::equal(type.begin(), type.end(), classType.begin(), classType.end(),
+                          [](wchar_t w, char c) { return w == static_cast<unsigned char>(c); });
+    };
+    for (std::size_t i = 0; i < geometryClassTypes.size(); ++i)
+        if (sameText(geometryClassTypes[i]))
+            return static_cast<std::int32_t>(i) + 4;
+    return std::nullopt;
+}
+
 } // namespace Marvane::Orvel

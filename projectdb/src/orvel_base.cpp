@@ -7,6 +7,7 @@
 #include "orvel/text_conversion.hpp"
 #include "read_only_source.hpp"
 #include "statement_error.hpp"
+#include "whole_database_read.hpp"
 
 #include <sqlite3.h>
 
@@ -60,7 +61,9 @@ std::wstring columnOf(const Row &row, const std::wstring &column) {
 // all a memory database can keep; a write-back into a WAL file sets it again.
 bool loadDatabase(sqlite3 *destination, sqlite3 *source) {
     sqlite3_int64 size = 0;
-    unsigned char *bytes = sqlite3_serialize(source, "main", &size, 0);
+    unsigned char *bytes = readWholeDatabase(source, size);
+    if (!bytes)
+        bytes = sqlite3_serialize(source, "main", &size, 0);
     if (!bytes)
         return copyDatabase(destination, source);
     if (size > 19 && bytes[18] == 2 && bytes[19] == 2)
@@ -69,6 +72,13 @@ bool loadDatabase(sqlite3 *destination, sqlite3 *source) {
     return sqlite3_deserialize(destination, "main", bytes, size, size,
                                SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) ==
            SQLITE_OK;
+}
+
+// SQLite's memory statistics take one process-wide lock for every allocation, which the
+// threads that load parts of a file side by side would queue at; nothing here reads them.
+// Only possible before SQLite's first use in the process, which is then this one.
+void stopMemoryStatistics() {
+    [[maybe_unused]] static const int result = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
 }
 
 } // namespace
@@ -129,6 +139,7 @@ std::array<int, 4> OrvelBase::readFormatVersion(const std::wstring &path) {
 }
 
 void OrvelBase::connect() {
+    stopMemoryStatistics();
     sqlite3 *memory = nullptr;
     // One thread at a time uses the copy: no lock around each call on it.
     const int memoryResult =
@@ -150,6 +161,7 @@ void OrvelBase::connect() {
     query(L"PRAGMA encoding ='UTF-8'");
     query(L"PRAGMA synchronous = NORMAL");
     copyChanged = false;
+    ownsCopy = true;
 }
 
 bool OrvelBase::connectToViewOf(OrvelBase &source) {
@@ -171,6 +183,7 @@ bool OrvelBase::connectToViewOf(OrvelBase &source) {
         return false;
     }
     copyChanged = false;
+    ownsCopy = false;
     return true;
 }
 
@@ -185,8 +198,20 @@ void OrvelBase::close() {
         if (!written)
             throw OrvelDatabaseCannotBeOpenException("Database Cannot Be Open");
     }
-    connection.reset();
+    releaseConnection();
     copyChanged = false;
+}
+
+void OrvelBase::releaseConnection() {
+    // Giving a large copy's memory back costs as much as a good part of reading it: it is let
+    // go on a thread of its own while the caller goes on with what it loaded.
+    constexpr sqlite3_int64 kLargeCopy = sqlite3_int64{8} << 20;
+    sqlite3_int64 size = 0;
+    if (ownsCopy && sqlite3_serialize(connection.get(), "main", &size, SQLITE_SERIALIZE_NOCOPY) &&
+        size >= kLargeCopy)
+        copyRelease =
+            std::jthread([released = std::move(connection)]() mutable { released.reset(); });
+    connection.reset();
 }
 
 Rows OrvelBase::query(const std::wstring &statement) {

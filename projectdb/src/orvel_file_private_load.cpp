@@ -15,8 +15,9 @@ namespace Marvane::Orvel {
 namespace {
 
 // The factory of the class, the object put into the slot before its class row is read.
-template <class G> G &fillSlot(std::unique_ptr<Geometry> &slot) {
-    auto object = G::create();
+template <class G> G &fillSlot(std::shared_ptr<Geometry> &slot) {
+    // Made with its count, as the list holds it through a shared pointer.
+    auto object = std::make_shared<G>();
     G &geometry = *object;
     slot = std::move(object);
     return geometry;
@@ -48,16 +49,16 @@ void OrvelFilePrivate::loadGeometryRows(const std::string &walk) {
     rows.restart();
     while (rows.next(1)) {
         const std::int64_t rowid = rows.int64(0);
-        std::unique_ptr<Geometry> slot;
+        std::shared_ptr<Geometry> slot;
         loadGeometry(static_cast<std::uint64_t>(rowid), rows, slot);
-        geometries.push_back(std::shared_ptr<Geometry>(std::move(slot)));
+        geometries.push_back(std::move(slot));
     }
 }
 
 void OrvelFilePrivate::loadGeometry(std::uint64_t rowid, const PreparedQuery &row,
-                                    std::unique_ptr<Geometry> &slot) {
+                                    std::shared_ptr<Geometry> &slot) {
     const GeometryRowReader columns(row, nullText);
-    const auto typeId = typeIdOfClassType(columns.text(L"classType"));
+    const auto typeId = typeIdOfClassType(columns.utf8(L"classType"));
     const auto classId = static_cast<std::uint64_t>(columns.int64(L"classId"));
 
     bool classRowRead = true;

@@ -16,7 +16,7 @@ namespace Marvane::Orvel {
 namespace {
 
 // Rows of a part: enough that a thread and a view of its own cost little beside them.
-constexpr std::int64_t kLeastRowsPerPart = 16384;
+constexpr std::int64_t kLeastRowsPerPart = 8192;
 constexpr unsigned kMostParts = 8;
 
 std::string partWalk(std::int64_t first, std::int64_t last) {
@@ -36,12 +36,19 @@ std::vector<std::int64_t> OrvelFilePrivate::geometryPartStarts() {
     std::vector<std::int64_t> starts;
     if (parts < 2)
         return starts;
-    PreparedQuery at(*this, "SELECT rowid FROM geometry ORDER BY rowid LIMIT 1 OFFSET ?1");
-    for (std::int64_t k = 1; k < parts; ++k) {
-        at.restart(rows * k / parts);
-        if (at.next())
-            starts.push_back(at.int64(0));
-    }
+    // The rowid range cut into equal spans, found without stepping through the rows: with
+    // rowids as the saver writes them, one after another, each span holds as many rows. A
+    // part's rows and their order do not depend on where the cuts fall. One bound a
+    // statement, so that each is read off one end of the table.
+    PreparedQuery least(*this, "SELECT min(rowid) FROM geometry");
+    PreparedQuery most(*this, "SELECT max(rowid) FROM geometry");
+    least.restart();
+    most.restart();
+    if (!least.next() || !most.next())
+        return starts;
+    const __int128 first = least.int64(0), span = __int128{most.int64(0)} - first + 1;
+    for (std::int64_t k = 1; k < parts; ++k)
+        starts.push_back(static_cast<std::int64_t>(first + span * k / parts));
     return starts;
 }
 

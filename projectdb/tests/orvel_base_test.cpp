@@ -193,6 +193,57 @@ TEST_F(OrvelBaseTest, WalDatabaseWhoseLogHoldsTheNewestRowsIsReadWithThem) {
     EXPECT_EQ(stations, 1u);
 }
 
+// The copy holds the whole database whatever its page size and size, in rollback and in WAL
+// mode.
+TEST_F(OrvelBaseTest, EveryPageOfTheFileIsInTheCopy) {
+    struct Case {
+        int pageSize;
+        const char *journalMode;
+        int rows; // of 200 bytes
+        const wchar_t *sum;
+    };
+    for (const Case c :
+         {Case{512, "DELETE", 3000, L"4501500"}, Case{4096, "DELETE", 3000, L"4501500"},
+          Case{65536, "DELETE", 3000, L"4501500"}, Case{1024, "WAL", 3000, L"4501500"},
+          Case{4096, "TRUNCATE", 3000, L"4501500"}, Case{4096, "DELETE", 80000, L"3200040000"}}) {
+        SCOPED_TRACE(std::to_string(c.pageSize) + " " + c.journalMode + " " +
+                     std::to_string(c.rows));
+        fs::remove(path);
+        makeProject("PRAGMA page_size=" + std::to_string(c.pageSize) +
+                    "; PRAGMA journal_mode=" + c.journalMode +
+                    "; CREATE TABLE t(a TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                    "SELECT i + 1 FROM n WHERE i < " +
+                    std::to_string(c.rows) + ") INSERT INTO t SELECT printf('%0200d', i) FROM n;");
+        TestFile file;
+        Rows rows;
+        file.onLoad = [&](TestFile &f) {
+            rows = f.query(L"SELECT count(*) AS n, sum(a) AS s, max(length(a)) AS l FROM t");
+        };
+        ASSERT_NO_THROW(file.open(wide(path)));
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0], (Row{{L"n", std::to_wstring(c.rows)}, {L"s", c.sum}, {L"l", L"200"}}));
+    }
+}
+
+// A writer that has not committed yet is not seen, and its rows are not half read.
+TEST_F(OrvelBaseTest, AnUncommittedWriteIsNotInTheCopy) {
+    makeProject("CREATE TABLE t(a TEXT); INSERT INTO t VALUES('before');");
+    sqlite3 *writer = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer,
+                           "BEGIN IMMEDIATE; INSERT INTO t SELECT 'during' FROM t; "
+                           "INSERT INTO t SELECT 'during' FROM t;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    TestFile file;
+    Rows rows;
+    file.onLoad = [&](TestFile &f) { rows = f.query(L"SELECT a FROM t"); };
+    EXPECT_NO_THROW(file.open(wide(path)));
+    sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    EXPECT_EQ(rows, (Rows{{{L"a", L"before"}}}));
+}
+
 TEST_F(OrvelBaseTest, InsertWritesTheCopyBackOnClose) {
     makeProject("CREATE TABLE station(name TEXT, note TEXT);");
     TestFile file;

@@ -6,6 +6,7 @@
 #include "export_parameters.hpp"
 #include "geometry_export.hpp"
 #include "geometry_writers.hpp"
+#include "model_release.hpp"
 #include "orvel/file_exists.hpp"
 #include "orvel/orvel_file_private.hpp"
 #include "orvel/text_conversion.hpp"
@@ -46,7 +47,7 @@ public:
     KitSession &operator=(const KitSession &) = delete;
 };
 
-int exportDrawing(Protocol &protocol, const OrvelFilePrivate &file, const std::wstring &output) {
+int exportDrawing(Protocol &protocol, OrvelFilePrivate &file, const std::wstring &output) {
     MyServices services;
     std::optional<KitSession> kit;
     try {
@@ -54,12 +55,15 @@ int exportDrawing(Protocol &protocol, const OrvelFilePrivate &file, const std::w
     } catch (const drawing::Error &) {
         return protocol.printErrorLine(teighaError);
     }
+    // Released beside the rest of the run once written, at the latest when this returns.
+    std::optional<ModelRelease> release;
     try {
         const ExportSettings settings =
             readExportSettings(file.customParameters ? *file.customParameters : std::wstring());
         Drawing drawing = setUpDrawing(services, settings);
         exportGeometries(protocol, {file.geometries.begin(), file.geometries.end()},
                          geometryWriters(drawing, settings));
+        release.emplace(file.geometries);
         protocol.printProgress(90);
         zoomToExtents(drawing);
         auditDrawing(drawing);

@@ -1,17 +1,17 @@
 #include "geometry_export.hpp"
 
+#include "progress_printer.hpp"
+
 namespace stelk {
 
 void exportGeometries(Protocol &protocol,
                       const std::vector<std::shared_ptr<Marvane::Orvel::Base>> &geometries,
                       const GeometryWriters &writers) {
-    const auto total = static_cast<float>(geometries.size());
-    float done = 0;
+    ProgressPrinter progress(protocol, geometries.size());
     for (const auto &geometry : geometries) {
         if (!geometry)
             continue;
-        protocol.printProgress(done * 100 / total);
-        done += 1;
+        progress.next();
         const auto writer = writers.find(geometry->typeId());
         if (writer != writers.end())
             writer->second(*geometry);

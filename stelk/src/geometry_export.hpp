@@ -1,5 +1,6 @@
 #pragma once
-// Hands each loaded geometry to the writer of its type id, with a progress line before each.
+// Hands each loaded geometry to the writer of its type id, with a progress line due before
+// each; every line due is printed when the call returns or throws.
 
 #include "orvel/base.hpp"
 #include "protocol.hpp"

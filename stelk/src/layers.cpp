@@ -19,7 +19,8 @@ drawing::ObjectId getOrCreateLayer(drawing::Database &database, const std::wstri
 
 drawing::ObjectId layerOf(drawing::Database &database, const Marvane::Orvel::Geometry &geometry) {
     const auto &layer = geometry.layer;
-    const std::wstring name = layer && layer->name ? *layer->name : std::wstring();
+    static const std::wstring noName;
+    const std::wstring &name = layer && layer->name ? *layer->name : noName;
     return getOrCreateLayer(database, name, layer ? colorOf(*layer) : Marvane::Orvel::ColorRGB{});
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace stelk {
 
@@ -92,12 +93,26 @@ void writeCloud(double s, BlockTableRecord &modelSpace, Database &database,
         return;
     const drawing::ObjectId layer = layerOf(database, *cloud);
     SideFileReader file(sideFilePath(*cloud->fileURI));
-    // Points are held packed: memory per point stays near the record's own size.
+    // Points are held packed: memory per point stays near the record's own size. They go to
+    // the model space a batch at a time.
+    constexpr std::size_t kBatch = 4096;
+    std::vector<drawing::Point3d> positions;
+    std::vector<drawing::Rgb> colors;
+    positions.reserve(kBatch);
+    colors.reserve(kBatch);
     SideRecord record;
-    while (file.next(record))
-        modelSpace.appendPoint(
-            drawing::Point3d{doubleAt(record, 0), doubleAt(record, 8), doubleAt(record, 16)} * s,
-            drawing::Rgb{record[24], record[25], record[26]}, layer);
+    bool more = true;
+    while (more) {
+        positions.clear();
+        colors.clear();
+        while (positions.size() < kBatch && (more = file.next(record))) {
+            positions.push_back(
+                drawing::Point3d{doubleAt(record, 0), doubleAt(record, 8), doubleAt(record, 16)} *
+                s);
+            colors.push_back(drawing::Rgb{record[24], record[25], record[26]});
+        }
+        modelSpace.appendPoints(positions, colors, layer);
+    }
 }
 
 } // namespace stelk

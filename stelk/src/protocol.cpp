@@ -27,19 +27,27 @@ void Protocol::printStartLine(const std::wstring &input, const std::wstring &out
 }
 
 void Protocol::printProgress(float value) {
-    value = std::max(std::min(value, 100.0f), 0.0f);
-    if (!(progressMaximum > value))
-        progressMaximum = value;
-    // One line per geometry: made in place, without a string of its own.
+    printProgressLines({&value, 1});
+}
+
+void Protocol::printProgressLines(std::span<const float> values) {
     constexpr std::string_view tag = progressTag;
-    char line[tag.size() + 32];
-    tag.copy(line, tag.size());
-    // The stream's default float form: six significant digits, no trailing zeros.
-    const auto [end, error] = std::to_chars(line + tag.size(), line + sizeof line - 1,
-                                            progressMaximum, std::chars_format::general, 6);
-    (void)error; // 31 characters hold every float in this form
-    *end = '\n';
-    out.write(line, end + 1 - line);
+    constexpr std::size_t kLongestLine = tag.size() + 32; // 31 characters hold every value
+    std::string lines(values.size() * kLongestLine, '\0');
+    char *at = lines.data();
+    for (float value : values) {
+        value = std::max(std::min(value, 100.0f), 0.0f);
+        if (!(progressMaximum > value))
+            progressMaximum = value;
+        at += tag.copy(at, tag.size());
+        // The stream's default float form: six significant digits, no trailing zeros.
+        const auto [end, error] = std::to_chars(at, at + kLongestLine - tag.size() - 1,
+                                                progressMaximum, std::chars_format::general, 6);
+        (void)error;
+        *end = '\n';
+        at = end + 1;
+    }
+    out.write(lines.data(), at - lines.data());
     out.flush();
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <ostream>
+#include <span>
 #include <string>
 
 namespace stelk {
@@ -44,6 +45,8 @@ public:
     void printStartLine(const std::wstring &input, const std::wstring &output);
     // Prints the largest value so far, the given one held within 0 to 100.
     void printProgress(float value);
+    // A line for each value as printProgress prints it, flushed once after the last.
+    void printProgressLines(std::span<const float> values);
     // Prints the code's message and returns the code.
     int printErrorLine(int code);
     void printEndLine();

@@ -6,8 +6,11 @@
 
 #include "platform/regular_file.hpp"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,9 +40,23 @@ private:
     std::size_t at_ = 0, end_ = 0;
 };
 
-// Little-endian fields of a record.
-std::int32_t int32At(const SideRecord &record, std::size_t offset);
-std::int16_t int16At(const SideRecord &record, std::size_t offset);
-double doubleAt(const SideRecord &record, std::size_t offset);
+// A little-endian field of a record; inline, as a cloud reads three of them per point.
+template <class T> T fieldAt(const SideRecord &record, std::size_t offset) {
+    std::array<unsigned char, sizeof(T)> bytes;
+    std::memcpy(bytes.data(), record.data() + offset, sizeof(T));
+    if constexpr (std::endian::native == std::endian::big)
+        std::reverse(bytes.begin(), bytes.end());
+    return std::bit_cast<T>(bytes);
+}
+
+inline std::int32_t int32At(const SideRecord &record, std::size_t offset) {
+    return fieldAt<std::int32_t>(record, offset);
+}
+inline std::int16_t int16At(const SideRecord &record, std::size_t offset) {
+    return fieldAt<std::int16_t>(record, offset);
+}
+inline double doubleAt(const SideRecord &record, std::size_t offset) {
+    return fieldAt<double>(record, offset);
+}
 
 } // namespace stelk

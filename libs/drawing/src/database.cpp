@@ -4,6 +4,7 @@
 #include "drawing/entities/raster_image.hpp"
 #include "drawing/error.hpp"
 
+#include <algorithm>
 #include <cctype>
 
 namespace drawing {
@@ -69,6 +70,24 @@ ObjectId BlockTableRecord::appendPoint(const Point3d &position, Rgb color, Objec
     const ObjectId id{list->nextHandle()};
     list->append(position, color);
     return id;
+}
+
+void BlockTableRecord::appendPoints(std::span<const Point3d> positions, std::span<const Rgb> colors,
+                                    ObjectId layer) {
+    if (positions.size() != colors.size())
+        throw Error(ErrorCode::InvalidInput, "a colour for every point");
+    HandleSeed &seed = database_->seed_;
+    for (std::size_t done = 0; done < positions.size();) {
+        appendPoint(positions[done], colors[done], layer);
+        // The point's list stands last, and the points that follow take the handles after it.
+        auto &list = static_cast<PackedPoints &>(*entities_.back());
+        const std::size_t more =
+            std::min(positions.size() - done - 1, PackedPoints::kCapacity - list.count());
+        list.append(positions.subspan(done + 1, more), colors.subspan(done + 1, more));
+        for (std::size_t i = 0; i < more; ++i)
+            seed.next();
+        done += 1 + more;
+    }
 }
 
 Database::Database(int measurement) {

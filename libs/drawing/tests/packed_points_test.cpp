@@ -110,3 +110,48 @@ TEST(PackedPoints, ALayerThatGoesMovesEveryPointToLayerZero) {
         EXPECT_EQ(part.handle(), list.handle());
     });
 }
+
+// Points given a batch at a time are the points given one at a time, whichever way the batches
+// fall on the lists' edges, on a line, and on a change of layer.
+TEST(PackedPoints, PointsAppendedInBatchesAreThoseAppendedOneByOne) {
+    constexpr std::size_t kFull = PackedPoints::kCapacity;
+    const std::vector<std::size_t> batches = {0, 1, 10, kFull - 12, 2, 30, kFull + 7, 1, 0, 5};
+    std::vector<Point3d> positions;
+    std::vector<Rgb> colors;
+    for (std::size_t i = 0; i < 3 * kFull + 100; ++i) {
+        positions.push_back({double(i), double(i) / 4, -double(i)});
+        colors.push_back({std::uint8_t(i % 256), std::uint8_t(i * 7 % 256), 9});
+    }
+    auto build = [&](bool batched) {
+        auto db = std::make_unique<Database>(1);
+        auto layer = std::make_unique<LayerTableRecord>();
+        layer->name = "Cloud";
+        const ObjectId cloud = db->layerTable().add(std::move(layer));
+        std::size_t at = 0;
+        for (std::size_t k = 0; k < batches.size(); ++k) {
+            const std::size_t n = batches[k];
+            const ObjectId on = k == 7 ? ObjectId{} : cloud; // one batch on layer "0"
+            if (batched)
+                db->modelSpace().appendPoints({positions.data() + at, n}, {colors.data() + at, n},
+                                              on);
+            else
+                for (std::size_t i = at; i < at + n; ++i)
+                    db->modelSpace().appendPoint(positions[i], colors[i], on);
+            at += n;
+            if (k == 4)
+                db->modelSpace().appendEntity(std::make_unique<Line>());
+        }
+        return db;
+    };
+    const auto one = build(false), batched = build(true);
+    EXPECT_EQ(batched->modelSpace().entities().size(), one->modelSpace().entities().size());
+    EXPECT_EQ(batched->handseed(), one->handseed());
+    testsupport::TempDir dir;
+    one->writeFile(dir.file("one.dxf"), SaveType::DXF, Version::R2010);
+    batched->writeFile(dir.file("batched.dxf"), SaveType::DXF, Version::R2010);
+    EXPECT_TRUE(testsupport::readFile(dir.file("one.dxf")) ==
+                testsupport::readFile(dir.file("batched.dxf")));
+    EXPECT_THROW(
+        batched->modelSpace().appendPoints({positions.data(), 2}, {colors.data(), 1}, ObjectId{}),
+        Error);
+}

@@ -43,11 +43,14 @@ public:
 
 private:
     bool fail();
+    void startWriteBack();
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     int fd_ = -1;
     int error_ = 0;
     bool failed_ = false;
+    std::uint64_t appended_ = 0;       // bytes written by write()
+    std::uint64_t writeBackStart_ = 0; // of the bytes not yet handed to the disk
 };
 
 } // namespace platform

@@ -48,5 +48,7 @@ inline constexpr std::int32_t inspectionClassTypeId = 20;
 
 // The type id whose class type text equals the given text exactly, or none.
 std::optional<std::int32_t> typeIdOfClassType(std::wstring_view classType);
+// The same for the text in UTF-8, as a row holds it.
+std::optional<std::int32_t> typeIdOfClassType(std::string_view classType);
 
 } // namespace Marvane::Orvel

@@ -19,6 +19,14 @@ template <class T> void setValue(std::shared_ptr<T> &cell, const std::type_ident
         cell = std::make_shared<T>(value);
 }
 
+// The same for a value that is not kept: it is moved into the cell.
+template <class T> void setValue(std::shared_ptr<T> &cell, std::type_identity_t<T> &&value) {
+    if (cell)
+        *cell = std::move(value);
+    else
+        cell = std::make_shared<T>(std::move(value));
+}
+
 // The destination takes the source's cell; the source becomes absent.
 template <class T> void moveValue(std::shared_ptr<T> &destination, std::shared_ptr<T> &source) {
     destination = std::move(source);

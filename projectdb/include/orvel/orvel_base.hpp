@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 struct sqlite3;
 
@@ -65,10 +66,16 @@ private:
         void operator()(sqlite3 *database) const;
     };
     void readHeader();
+    void releaseConnection();
 
     std::unique_ptr<sqlite3, ConnectionCloser> connection;
     // Set by every statement that can write: only then does close write the file.
     bool copyChanged = false;
+    // The connection holds a copy of its own, not a view of another object's.
+    bool ownsCopy = false;
+    // Lets go of a large copy after close; joined before the next one starts and on
+    // destruction.
+    std::jthread copyRelease;
 };
 
 } // namespace Marvane::Orvel

@@ -55,7 +55,7 @@ private:
     void adoptPart(OrvelFilePrivate &part);
     // Reads the geometry row that the query stands on into the slot.
     void loadGeometry(std::uint64_t rowid, const PreparedQuery &row,
-                      std::unique_ptr<Geometry> &slot);
+                      std::shared_ptr<Geometry> &slot);
     bool loadLayer(std::int64_t layerId, std::shared_ptr<Layer> &layer);
     bool loadBox(std::uint64_t classId, Box &box);
     bool loadCircularTorus(std::uint64_t classId, CircularTorus &torus);

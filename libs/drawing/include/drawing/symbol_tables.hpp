@@ -7,6 +7,7 @@
 #include "drawing/object.hpp"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,10 @@ public:
     // position, colour and layer, in the files and in the handles, at a fraction of the
     // memory.
     ObjectId appendPoint(const Point3d &position, Rgb color, ObjectId layer);
+    // appendPoint for each position with the colour at the same index, in their order, the
+    // points after the first of each list copied into it whole.
+    void appendPoints(std::span<const Point3d> positions, std::span<const Rgb> colors,
+                      ObjectId layer);
     const std::vector<std::unique_ptr<Entity>> &entities() const { return entities_; }
     std::vector<std::unique_ptr<Entity>> &entities() { return entities_; }
 

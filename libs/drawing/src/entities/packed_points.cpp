@@ -43,12 +43,27 @@ void PackedPoints::append(const Point3d &position, Rgb color) {
     colors_.push_back(color);
 }
 
+void PackedPoints::append(std::span<const Point3d> positions, std::span<const Rgb> colors) {
+    if (positions.size() != colors.size() || positions.size() > kCapacity - count())
+        throw Error(ErrorCode::InvalidInput, "the points do not fit the list");
+    positions_.insert(positions_.end(), positions.begin(), positions.end());
+    colors_.insert(colors_.end(), colors.begin(), colors.end());
+}
+
 bool PackedPoints::audit(AuditInfo &info) {
     PartWriter part(*this, normal_);
     std::size_t kept = 0;
+    bool sharedFieldsChecked = false;
     for (std::size_t i = 0; i < count(); ++i) {
         if (isRemoved(i))
             continue;
+        // The first point's check settles the fields that every point shares (a repair stays
+        // in the part); after it only a position can fail, and a finite one passes.
+        if (sharedFieldsChecked && positions_[i].isFinite()) {
+            ++kept;
+            continue;
+        }
+        sharedFieldsChecked = true;
         Point &point = part.at(handle() + i, positions_[i]);
         if (point.audit(info) || !info.fixErrors) {
             ++kept;

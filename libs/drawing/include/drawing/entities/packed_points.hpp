@@ -7,6 +7,7 @@
 #include "drawing/entities/point.hpp"
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 namespace drawing {
@@ -26,6 +27,8 @@ public:
     Handle nextHandle() const { return handle() + count(); }
     // The caller has taken nextHandle() from the database's seed for it.
     void append(const Point3d &position, Rgb color);
+    // The same for each position with the colour at the same index; they all fit.
+    void append(std::span<const Point3d> positions, std::span<const Rgb> colors);
 
     const char *dxfName() const override { return Point::kDxfName; }
     // The writers write the parts; the list itself has no record.
