@@ -33,7 +33,7 @@ Handle firstPointFrom(const PackedPoints &points, std::size_t from, std::size_t 
 // The handle of the first object the file holds of a written entity; none for a points list
 // whose points were all removed.
 std::optional<Handle> firstHandleOf(const Entity &form) {
-    if (const auto *points = dynamic_cast<const PackedPoints *>(&form)) {
+    if (const auto *points = entityAs<PackedPoints>(form)) {
         const Handle h = firstPointFrom(*points, 0, points->count(), 0);
         return h == 0 ? std::nullopt : std::optional<Handle>(h);
     }
@@ -112,7 +112,7 @@ void BlockObjects::write(const BlockTableRecord &block) {
 }
 
 void BlockObjects::entity(const Entity &form, Handle next) {
-    if (const auto *list = dynamic_cast<const PackedPoints *>(&form)) {
+    if (const auto *list = entityAs<PackedPoints>(form)) {
         points(*list, next);
         return;
     }
@@ -197,6 +197,7 @@ void writeBlocksAndEntities(DwgContext &cx) {
         blockRecord(cx, *block, kEndBlock, block->blockEnd);
         objects.write(*block);
     }
+    cx.flush();
 }
 
 } // namespace drawing::dwg

@@ -4,6 +4,7 @@
 #include "drawing_classes.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace drawing::dwg {
@@ -20,7 +21,7 @@ DwgContext::DwgContext(const Database &database, Version v, unsigned workers)
         classes.push_back({number++, c});
     for (const auto &block : db.blockTable().records())
         for (const auto &e : block->entities()) {
-            if (auto *image = dynamic_cast<const RasterImage *>(e.get()))
+            if (auto *image = entityAs<RasterImage>(*e))
                 imageReactors[image->imageDef.handle].push_back(image->reactorHandle);
             if (version >= e->minimumVersion())
                 continue;
@@ -57,6 +58,13 @@ constexpr std::size_t kLargeObject = std::size_t{1} << 20;
 } // namespace
 
 void DwgContext::add(Handle handle, ObjectWriter &w) {
+    if (!held_.empty()) {
+        if (held_.back().later.valid())
+            held_.emplace_back();
+        held_.back().now.add(handle, w);
+        handOn(false);
+        return;
+    }
     places_.set(handle, streamed_);
     if (w.approximateBytes() > kLargeObject) { // a block header of a cloud: never made whole
         w.finishInParts([this](std::string_view part) {
@@ -71,11 +79,42 @@ void DwgContext::add(Handle handle, ObjectWriter &w) {
     streamed_ += scratch_.size();
 }
 
-void DwgContext::add(const EncodedObjects &objects) {
+void DwgContext::add(EncodedObjects objects) {
+    if (held_.empty()) {
+        stream(objects);
+        return;
+    }
+    held_.push_back({{}, std::move(objects)});
+    handOn(false);
+}
+
+void DwgContext::addLater(std::future<EncodedObjects> objects) {
+    held_.push_back({std::move(objects), {}});
+}
+
+void DwgContext::flush() {
+    handOn(true);
+}
+
+void DwgContext::stream(const EncodedObjects &objects) {
     sink_(objects.bytes);
     for (const auto &[handle, start] : objects.starts)
         places_.set(handle, streamed_ + start);
     streamed_ += objects.bytes.size();
+}
+
+void DwgContext::handOn(bool wait) {
+    while (!held_.empty()) {
+        Held &h = held_.front();
+        if (h.later.valid()) {
+            if (!wait && h.later.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                return;
+            stream(h.later.get());
+        } else {
+            stream(h.now);
+        }
+        held_.pop_front();
+    }
 }
 
 void EncodedObjects::add(Handle handle, ObjectWriter &w) {

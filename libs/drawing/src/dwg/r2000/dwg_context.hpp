@@ -6,11 +6,14 @@
 #include "drawing/database.hpp"
 #include "drawing/entities/packed_points.hpp"
 #include "drawing_classes.hpp"
+#include "dwg/entity_kind.hpp"
 #include "dwg/r2000/object_writer.hpp"
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -148,7 +151,7 @@ public:
     // The same for one written entity: a points list is the only kind written as parts, and
     // its handles are read without making each point.
     template <class F> static void forEachHandleOf(const Entity &form, F &&f) {
-        if (const auto *points = dynamic_cast<const PackedPoints *>(&form)) {
+        if (const auto *points = entityAs<PackedPoints>(form)) {
             for (std::size_t i = 0; i < points->count(); ++i)
                 if (!points->isRemoved(i))
                     f(points->handle() + i);
@@ -161,7 +164,12 @@ public:
     // the same handle replaces it in the object map.
     void add(Handle handle, ObjectWriter &w) override;
     // Hands objects encoded apart to the sink, after those added before.
-    void add(const EncodedObjects &objects);
+    void add(EncodedObjects objects);
+    // Objects being encoded on another thread: those added after them are held until they
+    // are done, so that the file keeps the order of adding.
+    void addLater(std::future<EncodedObjects> objects);
+    // Waits for the objects added later and hands on all that was held.
+    void flush();
     // Objects go to `sink` as they are encoded, and only their places are kept; set before
     // the first object is added.
     void streamTo(ObjectSink sink);
@@ -171,6 +179,16 @@ public:
     std::uint64_t streamedSize() const { return streamed_; }
 
 private:
+    // Objects added while others are encoded: those `later`, when it is valid, else `now`.
+    struct Held {
+        std::future<EncodedObjects> later;
+        EncodedObjects now;
+    };
+    void stream(const EncodedObjects &objects);
+    // Hands on the held objects up to the first not yet encoded; all of them when `wait`.
+    void handOn(bool wait);
+
+    std::deque<Held> held_;
     std::string scratch_; // the object being finished
     ObjectSink sink_;
     std::uint64_t streamed_ = 0;

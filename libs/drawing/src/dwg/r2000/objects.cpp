@@ -151,7 +151,7 @@ void placeholder(DwgContext &cx, const Placeholder &p) {
 void imageReactors(DwgContext &cx) {
     for (const auto *space : {&cx.db.modelSpace(), &cx.db.paperSpace()})
         for (const auto &e : space->entities())
-            if (auto *image = dynamic_cast<const RasterImage *>(e.get())) {
+            if (auto *image = entityAs<RasterImage>(*e)) {
                 ObjectWriter w(cx.version, cx.classType("IMAGEDEF_REACTOR"), image->reactorHandle);
                 w.objectStart(image->handle(), {});
                 w.data().bitLong(2); // class version

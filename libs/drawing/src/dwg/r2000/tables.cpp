@@ -5,6 +5,9 @@
 
 #include "drawing/entities/packed_points.hpp"
 
+#include <future>
+#include <utility>
+
 namespace drawing::dwg {
 
 namespace {
@@ -295,20 +298,75 @@ void dimStyles(DwgContext &cx) {
     }
 }
 
-// Room for a soft pointer to every entity of `block` at once (none wider than the seed), as a
-// cloud's points make the list megabytes long: a points list counts its points (those the
-// audit removed too), any other entity one; what more there are only grow the stream.
-void reserveEntityHandles(const DwgContext &cx, const BlockTableRecord &block, ObjectWriter &w) {
+// What a soft pointer to every entity of `block` takes at most (none wider than the seed), so
+// that a cloud's list of megabytes gets its room at once: a points list counts its points (those
+// the audit removed too), any other entity one; what more there are only grow the stream.
+std::size_t entityHandlesRoom(const DwgContext &cx, const BlockTableRecord &block) {
     std::size_t width = 1;
     for (Handle h = cx.seed.peek(); h != 0; h >>= 8)
         ++width;
     std::size_t entities = 0;
     for (const auto &e : block.entities()) {
-        const auto *points = dynamic_cast<const PackedPoints *>(e.get());
+        const auto *points = entityAs<PackedPoints>(*e);
         entities += points ? points->count() : 1;
     }
-    w.streams().reserveHandles(w.streams().handles().bitCount() / 8 + entities * width + 64);
+    return entities * width;
 }
+
+// Reads `cx` alone, so that a long one can be made on a thread of its own.
+ObjectWriter blockHeader(const DwgContext &cx, const BlockTableRecord &block,
+                         std::size_t handlesRoom) {
+    ObjectWriter w = entryStart(cx, kBlockHeader, block);
+    BitWriter &d = w.data();
+    d.bit(false); // not anonymous
+    d.bit(false); // no attributes
+    d.bit(false); // not an external reference
+    d.bit(false); // not overlaid
+    if (cx.r2000())
+        d.bit(false); // not loaded from a reference
+    // One walk over the entities: the handles go to the handle stream, apart from the data,
+    // in which their count comes first. R13 to R2000 name only the first and the last.
+    w.handle(HandleCode::HardPointer, 0);
+    w.handle(HandleCode::HardOwner, block.blockBegin);
+    if (cx.r2004())
+        w.streams().reserveHandles(w.streams().handles().bitCount() / 8 + handlesRoom + 64);
+    std::size_t owned = 0;
+    Handle first = 0;
+    Handle last = 0;
+    cx.forEachWrittenHandle(block, [&](Handle part) {
+        if (owned++ == 0)
+            first = part;
+        last = part;
+        if (cx.r2004())
+            w.handle(HandleCode::SoftPointer, part);
+    });
+    if (cx.r2004())
+        d.bitLong(static_cast<std::int32_t>(owned)); // owned entities
+    d.point3({0, 0, 0});
+    w.text("");
+    if (cx.r2000()) {
+        d.rawChar(0); // no inserts
+        w.text("");   // description
+        d.bitLong(0); // no preview
+    }
+    if (cx.r2007()) {
+        d.bitShort(0); // insertion units: none
+        d.bit(true);   // explodable
+        d.rawChar(0);  // any scaling
+    }
+    if (!cx.r2004()) {
+        w.handle(HandleCode::SoftPointer, first);
+        w.handle(HandleCode::SoftPointer, last);
+    }
+    w.handle(HandleCode::HardOwner, block.blockEnd);
+    if (cx.r2000())
+        w.handle(HandleCode::HardPointer, block.layout);
+    return w;
+}
+
+// From about this long a block header's list of entities takes longer to encode than a thread
+// takes to start.
+constexpr std::size_t kHandlesRoomApart = std::size_t{1} << 16;
 
 void blockHeaders(DwgContext &cx) {
     const BlockTable &table = cx.db.blockTable();
@@ -319,52 +377,20 @@ void blockHeaders(DwgContext &cx) {
     control(cx, kBlockControl, table.handle(), entries, true,
             {cx.db.modelSpace().handle(), cx.db.paperSpace().handle()});
     for (const auto &block : table.records()) {
-        ObjectWriter w = entryStart(cx, kBlockHeader, *block);
-        BitWriter &d = w.data();
-        d.bit(false); // not anonymous
-        d.bit(false); // no attributes
-        d.bit(false); // not an external reference
-        d.bit(false); // not overlaid
-        if (cx.r2000())
-            d.bit(false); // not loaded from a reference
-        // One walk over the entities: the handles go to the handle stream, apart from the data,
-        // in which their count comes first. R13 to R2000 name only the first and the last.
-        w.handle(HandleCode::HardPointer, 0);
-        w.handle(HandleCode::HardOwner, block->blockBegin);
-        if (cx.r2004())
-            reserveEntityHandles(cx, *block, w);
-        std::size_t owned = 0;
-        Handle first = 0;
-        Handle last = 0;
-        cx.forEachWrittenHandle(*block, [&](Handle part) {
-            if (owned++ == 0)
-                first = part;
-            last = part;
-            if (cx.r2004())
-                w.handle(HandleCode::SoftPointer, part);
-        });
-        if (cx.r2004())
-            d.bitLong(static_cast<std::int32_t>(owned)); // owned entities
-        d.point3({0, 0, 0});
-        w.text("");
-        if (cx.r2000()) {
-            d.rawChar(0); // no inserts
-            w.text("");   // description
-            d.bitLong(0); // no preview
+        const std::size_t room = cx.r2004() ? entityHandlesRoom(cx, *block) : 0;
+        if (room < kHandlesRoomApart || cx.objectWorkers == 0) {
+            ObjectWriter w = blockHeader(cx, *block, room);
+            cx.add(block->handle(), w);
+            continue;
         }
-        if (cx.r2007()) {
-            d.bitShort(0); // insertion units: none
-            d.bit(true);   // explodable
-            d.rawChar(0);  // any scaling
-        }
-        if (!cx.r2004()) {
-            w.handle(HandleCode::SoftPointer, first);
-            w.handle(HandleCode::SoftPointer, last);
-        }
-        w.handle(HandleCode::HardOwner, block->blockEnd);
-        if (cx.r2000())
-            w.handle(HandleCode::HardPointer, block->layout);
-        cx.add(block->handle(), w);
+        // Encoded while the objects after it are, which wait for it only to be written.
+        cx.addLater(
+            std::async(std::launch::async, [&cx = std::as_const(cx), &block = *block, room] {
+                ObjectWriter w = blockHeader(cx, block, room);
+                EncodedObjects out;
+                out.add(block.handle(), w);
+                return out;
+            }));
     }
 }
 
