@@ -54,6 +54,9 @@ const Entity *DwgContext::writtenForm(const Entity &e) const {
 namespace {
 
 constexpr std::size_t kLargeObject = std::size_t{1} << 20;
+// Objects held behind one encoded on another thread: past this the writer waits for it, so
+// that memory stays bounded however long the wait.
+constexpr std::size_t kMostHeldBytes = std::size_t{32} << 20;
 
 } // namespace
 
@@ -61,8 +64,10 @@ void DwgContext::add(Handle handle, ObjectWriter &w) {
     if (!held_.empty()) {
         if (held_.back().later.valid())
             held_.emplace_back();
+        const std::size_t before = held_.back().now.bytes.size();
         held_.back().now.add(handle, w);
-        handOn(false);
+        heldBytes_ += held_.back().now.bytes.size() - before;
+        handOn(heldBytes_ > kMostHeldBytes);
         return;
     }
     places_.set(handle, streamed_);
@@ -84,8 +89,9 @@ void DwgContext::add(EncodedObjects objects) {
         stream(objects);
         return;
     }
+    heldBytes_ += objects.bytes.size();
     held_.push_back({{}, std::move(objects)});
-    handOn(false);
+    handOn(heldBytes_ > kMostHeldBytes);
 }
 
 void DwgContext::addLater(std::future<EncodedObjects> objects) {
@@ -112,6 +118,7 @@ void DwgContext::handOn(bool wait) {
             stream(h.later.get());
         } else {
             stream(h.now);
+            heldBytes_ -= h.now.bytes.size();
         }
         held_.pop_front();
     }

@@ -189,7 +189,8 @@ private:
     void handOn(bool wait);
 
     std::deque<Held> held_;
-    std::string scratch_; // the object being finished
+    std::size_t heldBytes_ = 0; // of the held objects in `now`
+    std::string scratch_;       // the object being finished
     ObjectSink sink_;
     std::uint64_t streamed_ = 0;
     ObjectPlaces places_;

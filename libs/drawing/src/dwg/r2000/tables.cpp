@@ -365,8 +365,10 @@ ObjectWriter blockHeader(const DwgContext &cx, const BlockTableRecord &block,
 }
 
 // From about this long a block header's list of entities takes longer to encode than a thread
-// takes to start.
+// takes to start. Beyond the upper bound it is handed out in parts as it is encoded instead,
+// since one made whole apart would cost memory growing with the cloud.
 constexpr std::size_t kHandlesRoomApart = std::size_t{1} << 16;
+constexpr std::size_t kMostHandlesRoomApart = std::size_t{8} << 20;
 
 void blockHeaders(DwgContext &cx) {
     const BlockTable &table = cx.db.blockTable();
@@ -378,7 +380,7 @@ void blockHeaders(DwgContext &cx) {
             {cx.db.modelSpace().handle(), cx.db.paperSpace().handle()});
     for (const auto &block : table.records()) {
         const std::size_t room = cx.r2004() ? entityHandlesRoom(cx, *block) : 0;
-        if (room < kHandlesRoomApart || cx.objectWorkers == 0) {
+        if (room < kHandlesRoomApart || room > kMostHandlesRoomApart || cx.objectWorkers == 0) {
             ObjectWriter w = blockHeader(cx, *block, room);
             cx.add(block->handle(), w);
             continue;
