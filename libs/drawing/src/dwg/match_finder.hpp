@@ -13,7 +13,7 @@ class MatchFinder {
 public:
     // Finds repeats within `data` from at most `farthest` bytes back. The tables are the
     // thread's own, kept from one page to the next: clearing and allocating them for every
-    // page cost as much as a fifth of its compression.
+    // page cost as much as a fifth of its compression. So one finder at a time on a thread.
     MatchFinder(std::string_view data, std::size_t farthest);
 
     // Positions from which four bytes remain can be found again.
