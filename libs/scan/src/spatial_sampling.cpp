@@ -30,6 +30,24 @@ int64_t CellOf(double coordinate, double width) {
     return static_cast<int64_t>(c);
 }
 
+// What a thinning needs besides its input, kept on the thread from patch to patch: the tables
+// of the kept points grow over the first patches and then serve every other one as they are.
+struct Workspace {
+    std::vector<sornbase::CartesianPoint> kept;
+    sornscan::KeptPointCells cells;
+    std::vector<sornscan::CachedAngle> columns;
+    std::vector<uint32_t> owner;
+};
+
+Workspace &ThreadWorkspace(unsigned firstSide) {
+    thread_local Workspace workspace;
+    workspace.kept.clear();
+    workspace.cells.Clear();
+    workspace.columns.assign(firstSide, {});
+    workspace.owner.assign(firstSide + size_t{2}, kNone);
+    return workspace;
+}
+
 } // namespace
 
 bool ComputeSpatialSampling(double distance, unsigned firstSide, unsigned secondSide,
@@ -46,14 +64,15 @@ bool ComputeSpatialSampling(double distance, unsigned firstSide, unsigned second
         return true;
     }
     double limit = width * width;
-    std::vector<sornbase::CartesianPoint> kept;
-    sornscan::KeptPointCells cells;
-    std::vector<sornscan::CachedAngle> columns(firstSide); // azimuths, by column in the patch
-    sornscan::CachedAngle row;                             // the elevation of the current row
+    Workspace &workspace = ThreadWorkspace(firstSide);
+    std::vector<sornbase::CartesianPoint> &kept = workspace.kept;
+    sornscan::KeptPointCells &cells = workspace.cells;
+    std::vector<sornscan::CachedAngle> &columns = workspace.columns; // azimuths, by column
+    sornscan::CachedAngle row; // the elevation of the current row
     // Per patch column (one unused either side), the kept point that crowded out the column's
     // last point, or that point itself when kept. The points above are mostly crowded out by
     // a point that crowds this one too; so is the point before, whose one is held at hand.
-    std::vector<uint32_t> owner(firstSide + 2, kNone);
+    std::vector<uint32_t> &owner = workspace.owner;
     uint32_t before = kNone;
     constexpr double far = std::numeric_limits<double>::infinity(); // close to no point
     sornbase::CartesianPoint beforePoint{far, far, far};
