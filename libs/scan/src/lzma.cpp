@@ -1,4 +1,5 @@
 #include "compressors.hpp"
+#include "repeated_encodings.hpp"
 #include "scratch_bytes.hpp"
 
 #include <sornbase/sorn_exception.hpp>
@@ -53,9 +54,20 @@ lzma_stream &ThreadEncoderStream() {
     return encoder.stream;
 }
 
+// Shared by every thread of the process: a patch often repeats one that another thread encoded.
+RepeatedEncodings &Repeats() {
+    static RepeatedEncodings repeats(UnlzmaBytes);
+    return repeats;
+}
+
 } // namespace
 
 void LzmaBytes(const uint8_t *in, uint64_t size, int codecLevel, std::vector<uint8_t> &out) {
+    RepeatedEncodings::Key key = RepeatedEncodings::KeyOf(in, size, codecLevel);
+    if (auto coded = Repeats().Find(key, in)) {
+        out.assign(coded->begin(), coded->end());
+        return;
+    }
     lzma_options_lzma options;
     if (lzma_lzma_preset(&options, LzmaPreset(codecLevel)))
         throw sornbase::SornException("LZMA preset unavailable");
@@ -90,6 +102,7 @@ void LzmaBytes(const uint8_t *in, uint64_t size, int codecLevel, std::vector<uin
     }
     const uint8_t *coded = stream.next_out - stream.total_out;
     out.assign(coded, coded + stream.total_out);
+    Repeats().Keep(key, in, coded, stream.total_out);
 }
 
 void UnlzmaBytes(const uint8_t *in, uint64_t size, uint8_t *out, uint64_t expected) {

@@ -1,0 +1,129 @@
+// Repeated encodings are handed out only for the very bytes they were made of: run by run for
+// data of few runs, by decoding for data that encodes very short, and not at all for other
+// data; and byte runs hold exactly their data.
+#include "byte_runs.hpp"
+#include "compressors.hpp"
+#include "repeated_encodings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace {
+
+using sornscan::ByteRuns;
+using sornscan::RepeatedEncodings;
+
+std::vector<uint8_t> Bytes(const std::string &text) {
+    return {text.begin(), text.end()};
+}
+
+TEST(ByteRuns, HoldExactlyTheirBytes) {
+    struct Case {
+        std::string data;
+        uint64_t mostRuns;
+        bool held;
+    } cases[] = {{"", 0, true},
+                 {"a", 1, true},
+                 {"aaaabbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbc", 3, true},
+                 {"aaaabbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbc", 2, false},
+                 {"abababab", 8, true},
+                 {"abababab", 7, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.data + " in " + std::to_string(c.mostRuns) + " runs");
+        std::vector<uint8_t> data = Bytes(c.data);
+        std::optional<ByteRuns> runs = ByteRuns::Of(data.data(), data.size(), c.mostRuns);
+        ASSERT_EQ(runs.has_value(), c.held);
+        if (!runs)
+            continue;
+        EXPECT_TRUE(runs->Matches(data.data(), data.size()));
+        // Every byte changed in turn, at run ends and within runs, and one byte more or less.
+        for (size_t k = 0; k < data.size(); ++k) {
+            std::vector<uint8_t> changed = data;
+            changed[k] ^= 1;
+            EXPECT_FALSE(runs->Matches(changed.data(), changed.size())) << k;
+        }
+        std::vector<uint8_t> longer = data;
+        longer.push_back(data.empty() ? 'a' : data.back());
+        EXPECT_FALSE(runs->Matches(longer.data(), longer.size()));
+        if (!data.empty()) {
+            EXPECT_FALSE(runs->Matches(data.data(), data.size() - 1));
+        }
+    }
+}
+
+// The decoder stands in for a real one: it writes what the test says the encoding decodes to.
+TEST(RepeatedEncodings, HandOutOnlyTheEncodingOfTheSameBytes) {
+    std::vector<uint8_t> decodesTo;
+    int decodings = 0;
+    RepeatedEncodings repeats([&](const uint8_t *, uint64_t, uint8_t *out, uint64_t size) {
+        ++decodings;
+        ASSERT_EQ(size, decodesTo.size());
+        std::memcpy(out, decodesTo.data(), size);
+    });
+    std::mt19937 random(3);
+    std::vector<uint8_t> noise(4096), otherNoise(4096);
+    for (size_t k = 0; k < noise.size(); ++k) {
+        noise[k] = static_cast<uint8_t>(random());
+        otherNoise[k] = static_cast<uint8_t>(random());
+    }
+    std::vector<uint8_t> fewRuns(4096, 7), other(4096, 0);
+    fewRuns[1000] = 9;
+    other[5] = 1;
+    const std::vector<uint8_t> tiny(8, 1), longCode(64, 2);
+
+    struct Case {
+        const char *name;
+        const std::vector<uint8_t> &data;
+        const std::vector<uint8_t> &coded;
+        bool kept;
+        bool byDecoding;
+    } cases[] = {{"few runs", fewRuns, longCode, true, false},
+                 {"many runs, short encoding", noise, tiny, true, true},
+                 {"many runs, long encoding", otherNoise, longCode, false, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RepeatedEncodings::Key key = RepeatedEncodings::KeyOf(c.data.data(), c.data.size(), 1);
+        EXPECT_EQ(repeats.Find(key, c.data.data()), nullptr);
+        repeats.Keep(key, c.data.data(), c.coded.data(), c.coded.size());
+        decodesTo = c.data;
+        decodings = 0;
+        auto found = repeats.Find(key, c.data.data());
+        EXPECT_EQ(found != nullptr, c.kept);
+        if (found) {
+            EXPECT_EQ(*found, c.coded);
+        }
+        EXPECT_EQ(decodings, c.byDecoding ? 1 : 0);
+        // Other bytes under the same sum and size, as if their sums met: not the same data.
+        decodesTo = c.data;
+        EXPECT_EQ(repeats.Find(key, other.data()), nullptr);
+        // The same bytes at another level.
+        EXPECT_EQ(
+            repeats.Find(RepeatedEncodings::KeyOf(c.data.data(), c.data.size(), 2), c.data.data()),
+            nullptr);
+    }
+}
+
+// Through the LZMA codec: a repeated block gets the bytes its first encoding got, which decode
+// back to it, and a block differing in one byte gets its own.
+TEST(RepeatedEncodings, LzmaGivesARepeatedBlockItsFirstBytes) {
+    std::vector<uint8_t> block(256 * 1024);
+    for (size_t k = 0; k < block.size(); ++k)
+        block[k] = static_cast<uint8_t>((k % 1024) * 7 + 13); // rows that repeat
+    std::vector<uint8_t> first, again, changedCode;
+    sornscan::LzmaBytes(block.data(), block.size(), 1, first);
+    sornscan::LzmaBytes(block.data(), block.size(), 1, again);
+    EXPECT_EQ(first, again);
+    std::vector<uint8_t> changed = block;
+    changed[300000 % changed.size()] ^= 0x40;
+    sornscan::LzmaBytes(changed.data(), changed.size(), 1, changedCode);
+    std::vector<uint8_t> back(block.size());
+    sornscan::UnlzmaBytes(again.data(), again.size(), back.data(), back.size());
+    EXPECT_EQ(back, block);
+    sornscan::UnlzmaBytes(changedCode.data(), changedCode.size(), back.data(), back.size());
+    EXPECT_EQ(back, changed);
+}
+
+} // namespace
