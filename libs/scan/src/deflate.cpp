@@ -1,4 +1,5 @@
 #include "compressors.hpp"
+#include "repeated_encodings.hpp"
 #include "scratch_bytes.hpp"
 
 #include <sornbase/sorn_exception.hpp>
@@ -52,9 +53,13 @@ libdeflate_decompressor &ThreadDecompressor() {
     return *made;
 }
 
-} // namespace
+// Shared by every thread of the process: a patch often repeats one that another thread encoded.
+RepeatedEncodings &Repeats() {
+    static RepeatedEncodings repeats(InflateBytes);
+    return repeats;
+}
 
-void DeflateBytes(const uint8_t *in, uint64_t size, int codecLevel, std::vector<uint8_t> &out) {
+void Deflate(const uint8_t *in, uint64_t size, int codecLevel, std::vector<uint8_t> &out) {
     libdeflate_compressor &compressor = ThreadCompressor(codecLevel);
     ScratchBytes &scratch = ThreadScratch(ScratchUse::Compressed);
     size_t bound = libdeflate_zlib_compress_bound(&compressor, size);
@@ -63,6 +68,13 @@ void DeflateBytes(const uint8_t *in, uint64_t size, int codecLevel, std::vector<
     if (written == 0)
         throw sornbase::SornException("zlib compression failed");
     out.assign(room, room + written);
+}
+
+} // namespace
+
+void DeflateBytes(const uint8_t *in, uint64_t size, int codecLevel, std::vector<uint8_t> &out) {
+    Repeats().Encode(in, size, codecLevel, out,
+                     [&](std::vector<uint8_t> &coded) { Deflate(in, size, codecLevel, coded); });
 }
 
 void InflateBytes(const uint8_t *in, uint64_t size, uint8_t *out, uint64_t expected) {

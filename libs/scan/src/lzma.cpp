@@ -60,14 +60,7 @@ RepeatedEncodings &Repeats() {
     return repeats;
 }
 
-} // namespace
-
-void LzmaBytes(const uint8_t *in, uint64_t size, int codecLevel, std::vector<uint8_t> &out) {
-    RepeatedEncodings::Key key = RepeatedEncodings::KeyOf(in, size, codecLevel);
-    if (auto coded = Repeats().Find(key, in)) {
-        out.assign(coded->begin(), coded->end());
-        return;
-    }
+void EncodeLzma(const uint8_t *in, uint64_t size, int codecLevel, std::vector<uint8_t> &out) {
     lzma_options_lzma options;
     if (lzma_lzma_preset(&options, LzmaPreset(codecLevel)))
         throw sornbase::SornException("LZMA preset unavailable");
@@ -102,7 +95,13 @@ void LzmaBytes(const uint8_t *in, uint64_t size, int codecLevel, std::vector<uin
     }
     const uint8_t *coded = stream.next_out - stream.total_out;
     out.assign(coded, coded + stream.total_out);
-    Repeats().Keep(key, in, coded, stream.total_out);
+}
+
+} // namespace
+
+void LzmaBytes(const uint8_t *in, uint64_t size, int codecLevel, std::vector<uint8_t> &out) {
+    Repeats().Encode(in, size, codecLevel, out,
+                     [&](std::vector<uint8_t> &coded) { EncodeLzma(in, size, codecLevel, coded); });
 }
 
 void UnlzmaBytes(const uint8_t *in, uint64_t size, uint8_t *out, uint64_t expected) {

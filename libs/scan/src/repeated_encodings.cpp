@@ -47,6 +47,18 @@ bool RepeatedEncodings::Matches(const Entry &entry, const uint8_t *data) const {
     return std::memcmp(decoded, data, size) == 0;
 }
 
+void RepeatedEncodings::Encode(const uint8_t *data, uint64_t size, int level,
+                               std::vector<uint8_t> &out,
+                               const std::function<void(std::vector<uint8_t> &)> &encode) {
+    Key key = KeyOf(data, size, level);
+    if (auto coded = Find(key, data)) {
+        out.assign(coded->begin(), coded->end());
+        return;
+    }
+    encode(out);
+    Keep(key, data, out.data(), out.size());
+}
+
 void RepeatedEncodings::Keep(const Key &key, const uint8_t *data, const uint8_t *coded,
                              uint64_t codedSize) {
     std::optional<ByteRuns> runs = ByteRuns::Of(data, key.size, key.size / kBytesPerRun);

@@ -34,6 +34,11 @@ public:
 
     // The stored encoding of the data, or null.
     std::shared_ptr<const std::vector<uint8_t>> Find(const Key &key, const uint8_t *data) const;
+    // Fills out with the data's encoding at the level: a stored one, else the one encode
+    // writes into out, stored in turn when it qualifies.
+    void Encode(const uint8_t *data, uint64_t size, int level, std::vector<uint8_t> &out,
+                const std::function<void(std::vector<uint8_t> &)> &encode);
+
     // Stores the data's encoding when there is room and the data can be recognised cheaply:
     // made of few runs, or encoded so short that decoding it costs little against encoding.
     void Keep(const Key &key, const uint8_t *data, const uint8_t *coded, uint64_t codedSize);

@@ -106,24 +106,33 @@ TEST(RepeatedEncodings, HandOutOnlyTheEncodingOfTheSameBytes) {
     }
 }
 
-// Through the LZMA codec: a repeated block gets the bytes its first encoding got, which decode
-// back to it, and a block differing in one byte gets its own.
-TEST(RepeatedEncodings, LzmaGivesARepeatedBlockItsFirstBytes) {
-    std::vector<uint8_t> block(256 * 1024);
-    for (size_t k = 0; k < block.size(); ++k)
-        block[k] = static_cast<uint8_t>((k % 1024) * 7 + 13); // rows that repeat
-    std::vector<uint8_t> first, again, changedCode;
-    sornscan::LzmaBytes(block.data(), block.size(), 1, first);
-    sornscan::LzmaBytes(block.data(), block.size(), 1, again);
-    EXPECT_EQ(first, again);
-    std::vector<uint8_t> changed = block;
-    changed[300000 % changed.size()] ^= 0x40;
-    sornscan::LzmaBytes(changed.data(), changed.size(), 1, changedCode);
-    std::vector<uint8_t> back(block.size());
-    sornscan::UnlzmaBytes(again.data(), again.size(), back.data(), back.size());
-    EXPECT_EQ(back, block);
-    sornscan::UnlzmaBytes(changedCode.data(), changedCode.size(), back.data(), back.size());
-    EXPECT_EQ(back, changed);
+// Through both compressors: a repeated block gets the bytes its first encoding got, which
+// decode back to it, and a block differing in one byte gets its own.
+TEST(RepeatedEncodings, CompressorsGiveARepeatedBlockItsFirstBytes) {
+    struct Case {
+        const char *name;
+        void (*encode)(const uint8_t *, uint64_t, int, std::vector<uint8_t> &);
+        void (*decode)(const uint8_t *, uint64_t, uint8_t *, uint64_t);
+    } cases[] = {{"LZMA", sornscan::LzmaBytes, sornscan::UnlzmaBytes},
+                 {"zlib", sornscan::DeflateBytes, sornscan::InflateBytes}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> block(256 * 1024);
+        for (size_t k = 0; k < block.size(); ++k)
+            block[k] = static_cast<uint8_t>((k % 1024) * 7 + 13); // rows that repeat
+        std::vector<uint8_t> first, again, changedCode;
+        c.encode(block.data(), block.size(), 1, first);
+        c.encode(block.data(), block.size(), 1, again);
+        EXPECT_EQ(first, again);
+        std::vector<uint8_t> changed = block;
+        changed[300000 % changed.size()] ^= 0x40;
+        c.encode(changed.data(), changed.size(), 1, changedCode);
+        std::vector<uint8_t> back(block.size());
+        c.decode(again.data(), again.size(), back.data(), back.size());
+        EXPECT_EQ(back, block);
+        c.decode(changedCode.data(), changedCode.size(), back.data(), back.size());
+        EXPECT_EQ(back, changed);
+    }
 }
 
 } // namespace

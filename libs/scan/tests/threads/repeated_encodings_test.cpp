@@ -18,31 +18,40 @@ std::vector<uint8_t> Block(int seed) {
 }
 
 TEST(RepeatedEncodings, ThreadsGetTheBytesOfALoneThread) {
-    constexpr int kThreads = 8, kShared = 4, kRounds = 6;
-    std::vector<std::vector<std::vector<uint8_t>>> got(kThreads);
-    {
-        std::vector<std::jthread> threads;
-        for (int t = 0; t < kThreads; ++t)
-            threads.emplace_back([t, &got] {
-                for (int round = 0; round < kRounds; ++round) {
-                    // Shared blocks first in every round, then one of this thread's own.
-                    int seed = round % 2 == 0 ? round / 2 % kShared : 100 + t * kRounds + round;
-                    std::vector<uint8_t> block = Block(seed), coded;
-                    sornscan::LzmaBytes(block.data(), block.size(), 1, coded);
-                    got[t].push_back(std::move(coded));
-                }
-            });
-    }
-    for (int t = 0; t < kThreads; ++t)
-        for (int round = 0; round < kRounds; ++round) {
-            SCOPED_TRACE(::testing::Message() << "thread " << t << " round " << round);
-            int seed = round % 2 == 0 ? round / 2 % kShared : 100 + t * kRounds + round;
-            std::vector<uint8_t> block = Block(seed), alone, back(block.size());
-            std::thread([&] { sornscan::LzmaBytes(block.data(), block.size(), 1, alone); }).join();
-            EXPECT_EQ(got[t][round], alone);
-            sornscan::UnlzmaBytes(alone.data(), alone.size(), back.data(), back.size());
-            EXPECT_EQ(back, block);
+    struct Case {
+        const char *name;
+        void (*encode)(const uint8_t *, uint64_t, int, std::vector<uint8_t> &);
+        void (*decode)(const uint8_t *, uint64_t, uint8_t *, uint64_t);
+    } cases[] = {{"LZMA", sornscan::LzmaBytes, sornscan::UnlzmaBytes},
+                 {"zlib", sornscan::DeflateBytes, sornscan::InflateBytes}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        constexpr int kThreads = 8, kShared = 4, kRounds = 6;
+        std::vector<std::vector<std::vector<uint8_t>>> got(kThreads);
+        {
+            std::vector<std::jthread> threads;
+            for (int t = 0; t < kThreads; ++t)
+                threads.emplace_back([t, &got, &c] {
+                    for (int round = 0; round < kRounds; ++round) {
+                        // Shared blocks first in every round, then one of this thread's own.
+                        int seed = round % 2 == 0 ? round / 2 % kShared : 100 + t * kRounds + round;
+                        std::vector<uint8_t> block = Block(seed), coded;
+                        c.encode(block.data(), block.size(), 1, coded);
+                        got[t].push_back(std::move(coded));
+                    }
+                });
         }
+        for (int t = 0; t < kThreads; ++t)
+            for (int round = 0; round < kRounds; ++round) {
+                SCOPED_TRACE(::testing::Message() << "thread " << t << " round " << round);
+                int seed = round % 2 == 0 ? round / 2 % kShared : 100 + t * kRounds + round;
+                std::vector<uint8_t> block = Block(seed), alone, back(block.size());
+                std::thread([&] { c.encode(block.data(), block.size(), 1, alone); }).join();
+                EXPECT_EQ(got[t][round], alone);
+                c.decode(alone.data(), alone.size(), back.data(), back.size());
+                EXPECT_EQ(back, block);
+            }
+    }
 }
 
 } // namespace
