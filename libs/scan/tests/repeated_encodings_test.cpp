@@ -21,6 +21,9 @@ std::vector<uint8_t> Bytes(const std::string &text) {
 }
 
 TEST(ByteRuns, HoldExactlyTheirBytes) {
+    std::string alternating;
+    for (int k = 0; k < 50; ++k)
+        alternating += "ab";
     struct Case {
         std::string data;
         uint64_t mostRuns;
@@ -30,7 +33,11 @@ TEST(ByteRuns, HoldExactlyTheirBytes) {
                  {"aaaabbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbc", 3, true},
                  {"aaaabbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbc", 2, false},
                  {"abababab", 8, true},
-                 {"abababab", 7, false}};
+                 {"abababab", 7, false},
+                 {std::string(37, 'x') + std::string(50, 'y') + "z", 3, true},
+                 {std::string(37, 'x') + std::string(50, 'y') + "z", 2, false},
+                 {alternating, 100, true},
+                 {alternating, 99, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.data + " in " + std::to_string(c.mostRuns) + " runs");
         std::vector<uint8_t> data = Bytes(c.data);
