@@ -81,6 +81,12 @@ void KeptPointCells::Resize(size_t size) {
     }
 }
 
+size_t KeptPointCells::Bytes() const {
+    return blocks_.capacity() * sizeof(Block) + marks_.capacity() * sizeof(uint64_t) +
+           usedSlots_.capacity() * sizeof(uint32_t) + pool_.capacity() * sizeof(uint32_t) +
+           previous_.capacity() * sizeof(uint32_t);
+}
+
 void KeptPointCells::Clear() {
     for (uint32_t slot : usedSlots_)
         blocks_[slot] = Block{};

@@ -72,6 +72,8 @@ public:
 
     // Empties the cells, keeping their memory for the next patch.
     void Clear();
+    // The memory the cells hold.
+    size_t Bytes() const;
 
 private:
     struct Block {

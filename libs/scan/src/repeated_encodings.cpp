@@ -42,7 +42,8 @@ bool RepeatedEncodings::Matches(const Entry &entry, const uint8_t *data) const {
     uint64_t size = entry.key.size;
     if (entry.data)
         return entry.data->Matches(data, size);
-    uint8_t *decoded = ThreadScratch(ScratchUse::Check).Room(size);
+    // The encoder's output room is free until it encodes, and holds more than the data.
+    uint8_t *decoded = ThreadScratch(ScratchUse::Compressed).Room(size);
     decoder_(entry.coded->data(), entry.coded->size(), decoded, size);
     return std::memcmp(decoded, data, size) == 0;
 }

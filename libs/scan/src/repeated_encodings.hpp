@@ -18,7 +18,8 @@ namespace sornscan {
 
 class RepeatedEncodings {
 public:
-    // Decodes an encoding into exactly `size` bytes at `out`, or throws.
+    // Decodes an encoding into exactly `size` bytes at `out`, or throws. The bytes go to the
+    // thread's scratch of compressed bytes, which the encoder only uses after a miss.
     using Decoder =
         std::function<void(const uint8_t *coded, uint64_t codedSize, uint8_t *out, uint64_t size)>;
     explicit RepeatedEncodings(Decoder decoder) : decoder_(std::move(decoder)) {}

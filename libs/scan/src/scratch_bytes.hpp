@@ -22,7 +22,7 @@ private:
 };
 
 // The uses that can be alive at the same time during one blob's encoding or decoding.
-enum class ScratchUse { Multiples, Derived, Compressed, Check, Count };
+enum class ScratchUse { Multiples, Derived, Compressed, Count };
 
 ScratchBytes &ThreadScratch(ScratchUse use);
 

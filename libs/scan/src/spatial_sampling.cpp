@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace KespAlgo {
@@ -32,6 +33,8 @@ int64_t CellOf(double coordinate, double width) {
 
 // What a thinning needs besides its input, kept on the thread from patch to patch: the tables
 // of the kept points grow over the first patches and then serve every other one as they are.
+// Those of a patch with very many kept points are let go, so that the threads do not each hold
+// them through the encoding of their patches.
 struct Workspace {
     std::vector<sornbase::CartesianPoint> kept;
     sornscan::KeptPointCells cells;
@@ -39,13 +42,30 @@ struct Workspace {
     std::vector<uint32_t> owner;
 };
 
-Workspace &ThreadWorkspace(unsigned firstSide) {
-    thread_local Workspace workspace;
-    workspace.kept.clear();
-    workspace.cells.Clear();
-    workspace.columns.assign(firstSide, {});
-    workspace.owner.assign(firstSide + size_t{2}, kNone);
+constexpr size_t kLargestKeptWorkspace = size_t{1} << 20;
+
+std::unique_ptr<Workspace> &ThreadWorkspace() {
+    thread_local std::unique_ptr<Workspace> workspace;
     return workspace;
+}
+
+Workspace &ClearedWorkspace(unsigned firstSide) {
+    std::unique_ptr<Workspace> &workspace = ThreadWorkspace();
+    if (!workspace)
+        workspace = std::make_unique<Workspace>();
+    workspace->kept.clear();
+    workspace->cells.Clear();
+    workspace->columns.assign(firstSide, {});
+    workspace->owner.assign(firstSide + size_t{2}, kNone);
+    return *workspace;
+}
+
+void LetGoIfLarge() {
+    std::unique_ptr<Workspace> &workspace = ThreadWorkspace();
+    if (workspace &&
+        workspace->kept.capacity() * sizeof(sornbase::CartesianPoint) + workspace->cells.Bytes() >
+            kLargestKeptWorkspace)
+        workspace.reset();
 }
 
 } // namespace
@@ -64,7 +84,7 @@ bool ComputeSpatialSampling(double distance, unsigned firstSide, unsigned second
         return true;
     }
     double limit = width * width;
-    Workspace &workspace = ThreadWorkspace(firstSide);
+    Workspace &workspace = ClearedWorkspace(firstSide);
     std::vector<sornbase::CartesianPoint> &kept = workspace.kept;
     sornscan::KeptPointCells &cells = workspace.cells;
     std::vector<sornscan::CachedAngle> &columns = workspace.columns; // azimuths, by column
@@ -134,6 +154,7 @@ bool ComputeSpatialSampling(double distance, unsigned firstSide, unsigned second
         *own = before = witness;
         beforePoint = kept[witness];
     }
+    LetGoIfLarge();
     return true;
 }
 
