@@ -2,7 +2,7 @@
 // data of few runs, by decoding for data that encodes very short, and not at all for other
 // data; and byte runs hold exactly their data.
 #include "byte_runs.hpp"
-#include "compressors.hpp"
+#include "compressor_table.hpp"
 #include "repeated_encodings.hpp"
 
 #include <gtest/gtest.h>
@@ -116,13 +116,7 @@ TEST(RepeatedEncodings, HandOutOnlyTheEncodingOfTheSameBytes) {
 // Through both compressors: a repeated block gets the bytes its first encoding got, which
 // decode back to it, and a block differing in one byte gets its own.
 TEST(RepeatedEncodings, CompressorsGiveARepeatedBlockItsFirstBytes) {
-    struct Case {
-        const char *name;
-        void (*encode)(const uint8_t *, uint64_t, int, std::vector<uint8_t> &);
-        void (*decode)(const uint8_t *, uint64_t, uint8_t *, uint64_t);
-    } cases[] = {{"LZMA", sornscan::LzmaBytes, sornscan::UnlzmaBytes},
-                 {"zlib", sornscan::DeflateBytes, sornscan::InflateBytes}};
-    for (const Case &c : cases) {
+    for (const scantests::Compressor &c : scantests::kCompressors) {
         SCOPED_TRACE(c.name);
         std::vector<uint8_t> block(256 * 1024);
         for (size_t k = 0; k < block.size(); ++k)

@@ -1,6 +1,6 @@
 // Threads encoding the same blocks at once, among blocks of their own: every block gets the
 // bytes a lone thread gets for it, whichever thread kept its encoding first.
-#include "compressors.hpp"
+#include "../compressor_table.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +18,7 @@ std::vector<uint8_t> Block(int seed) {
 }
 
 TEST(RepeatedEncodings, ThreadsGetTheBytesOfALoneThread) {
-    struct Case {
-        const char *name;
-        void (*encode)(const uint8_t *, uint64_t, int, std::vector<uint8_t> &);
-        void (*decode)(const uint8_t *, uint64_t, uint8_t *, uint64_t);
-    } cases[] = {{"LZMA", sornscan::LzmaBytes, sornscan::UnlzmaBytes},
-                 {"zlib", sornscan::DeflateBytes, sornscan::InflateBytes}};
-    for (const Case &c : cases) {
+    for (const scantests::Compressor &c : scantests::kCompressors) {
         SCOPED_TRACE(c.name);
         constexpr int kThreads = 8, kShared = 4, kRounds = 6;
         std::vector<std::vector<std::vector<uint8_t>>> got(kThreads);
