@@ -209,13 +209,13 @@ void RotationSearch::Climb(const Rotation &base, std::array<double, 3> &angles, 
                 improved = true;
                 return false;
             };
-            if (batch.size() == 1)
-                take(0, Correlation(rotationOf(batch[0].second), level));
-            else
-                sornscan::ForEachInOrder<double>(
-                    batch.size(),
-                    [&](size_t k) { return Correlation(rotationOf(batch[k].second), level); },
-                    take);
+            std::array<double, kTrials> values;
+            sornscan::ForEachChunk(batch.size(), 1, [&](size_t begin, size_t end) {
+                for (size_t k = begin; k < end; ++k)
+                    values[k] = Correlation(rotationOf(batch[k].second), level);
+            });
+            for (size_t k = 0; k < batch.size() && take(k, values[k]); ++k) {
+            }
         }
         if (!improved)
             step /= 2;
