@@ -2,7 +2,7 @@
 // its results to the caller through a bounded queue.
 #include "colour_patch.hpp"
 #include "in_order.hpp"
-#include "panorama_image.hpp"
+#include "panorama_load.hpp"
 #include "scan_registration.hpp"
 
 #include <KespAlgo/task.hpp>
@@ -43,6 +43,7 @@ struct Job {
     double coarsening = 1;
     std::vector<ScanData> scans;
     std::optional<Rotation> manualRotation; // for the first scan
+    kespalgo::ImageSize imageSize;          // from the image's header
 };
 
 const ColorizationParams &CheckedParams(const InputData &input) {
@@ -99,9 +100,9 @@ Job MakeJob(const InputData &input) {
     for (const ScanData &scan : job.scans)
         if (!scan.reader)
             throw SornException("a scan without a reader was added to the task");
-    kespalgo::ImageSize size = kespalgo::ReadJpegSize(job.params.imagePath);
-    job.manualRotation =
-        ManualRotation(job.params, job.scans.empty() ? nullptr : job.scans.front().reader, size);
+    job.imageSize = kespalgo::ReadJpegSize(job.params.imagePath);
+    job.manualRotation = ManualRotation(
+        job.params, job.scans.empty() ? nullptr : job.scans.front().reader, job.imageSize);
     return job;
 }
 
@@ -163,41 +164,39 @@ private:
         const bool colorize = job_.params.mode == ColorizationParams::kModeColorize;
         const double perScan = 95.0 / std::max<size_t>(1, job_.scans.size());
         const double registrationShare = colorize ? 0.5 : 1.0;
-        std::optional<kespalgo::RgbImage> image;
-        try {
-            image = kespalgo::RgbImage::Load(job_.params.imagePath);
-        } catch (const SornException &e) {
-            if (job_.verbose)
-                std::cout << e.what() << std::endl;
-        }
+        // The image is decoded beside the reading of the first scan's panorama.
+        kespalgo::PanoramaLoad image(job_.params.imagePath, kespalgo::kFinestSearchWidth);
         SetProgress(5);
-        std::optional<kespalgo::ImageLevels> levels;
-        if (image)
-            levels.emplace(*image, kespalgo::kFinestSearchWidth);
+        bool failureShown = false;
+        auto levels = [&]() -> kespalgo::ImageLevels * {
+            kespalgo::ImageLevels *levels = image.Levels();
+            if (!levels && job_.verbose && !failureShown) {
+                std::cout << image.Failure() << std::endl;
+                failureShown = true;
+            }
+            return levels;
+        };
         auto stopRequested = [&] { return stop.stop_requested(); };
 
         for (size_t s = 0; s < job_.scans.size() && !stop.stop_requested(); ++s) {
             const ScanData &scan = job_.scans[s];
             const double base = 5 + perScan * static_cast<double>(s);
             kespalgo::Registration registration;
-            if (image) {
-                kespalgo::RegistrationRequest request;
-                if (s == 0)
-                    request.start = job_.manualRotation;
-                request.useStartAsGiven = job_.params.manual != 0;
-                request.coarsening = job_.coarsening;
-                try {
-                    registration = kespalgo::RegisterScan(
-                        *scan.reader, *levels, *image, request, stopRequested, [&](double share) {
-                            SetProgress(base + perScan * registrationShare * share);
-                        });
-                } catch (const std::exception &e) {
-                    // A scan that cannot be read through is not registered; its patches are
-                    // still handed back.
-                    registration = {};
-                    if (job_.verbose)
-                        std::cout << e.what() << std::endl;
-                }
+            kespalgo::RegistrationRequest request;
+            if (s == 0)
+                request.start = job_.manualRotation;
+            request.useStartAsGiven = job_.params.manual != 0;
+            request.coarsening = job_.coarsening;
+            try {
+                registration = kespalgo::RegisterScan(
+                    *scan.reader, job_.imageSize, levels, request, stopRequested,
+                    [&](double share) { SetProgress(base + perScan * registrationShare * share); });
+            } catch (const std::exception &e) {
+                // A scan that cannot be read through is not registered; its patches are
+                // still handed back.
+                registration = {};
+                if (job_.verbose)
+                    std::cout << e.what() << std::endl;
             }
             if (job_.options & kOptionMatchScores) {
                 auto scores = std::make_unique<ColorizationData>();
@@ -208,9 +207,9 @@ private:
             // The search's image levels serve no later scan: the colouring's memory peak
             // need not hold them.
             if (s + 1 == job_.scans.size())
-                levels.reset();
+                image.DropLevels();
             if (colorize && (job_.options & kOptionColorSectors))
-                ColourScan(scan, registration, image ? &*image : nullptr, stop,
+                ColourScan(scan, registration, image.Image(), stop,
                            base + perScan * registrationShare, perScan * (1 - registrationShare));
         }
     }

@@ -1,6 +1,7 @@
 #include "rotation_search.hpp"
 
 #include "in_order.hpp"
+#include "parallel_chunks.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,10 @@ constexpr double kFinestStep = 1.0 / 16;
 constexpr size_t kMinSamples = 64;
 // The heading sweep wants this many edge samples at its level.
 constexpr size_t kMinSweepSamples = 1500;
+// From this many samples, one correlation is spread over every processor in chunks of
+// kSampleChunk; below, whole correlations are.
+constexpr size_t kSpreadSamples = 16384;
+constexpr size_t kSampleChunk = 4096;
 
 // Weighted correlation coefficient of two series; 0 when either does not vary.
 class Correlator {
@@ -131,11 +136,27 @@ double RotationSearch::Correlation(const Rotation &rotation, const std::vector<S
                                    const GreyImage &image) {
     if (samples.size() < kMinSamples)
         return 0;
-    Correlator c;
-    for (const Sample &s : samples) {
+    auto imageValue = [&](const Sample &s) {
         PixelPosition at = PixelOf(rotation.Apply(s.direction), image.width, image.height);
-        c.Add(s.intensity, image.Sample(at.x, at.y), s.weight);
+        return image.Sample(at.x, at.y);
+    };
+    Correlator c;
+    if (samples.size() < kSpreadSamples) {
+        for (const Sample &s : samples)
+            c.Add(s.intensity, imageValue(s), s.weight);
+        return c.Value();
     }
+    // The image reads, most of the work, are made on every processor; the sums are then made
+    // in the samples' order, so the value is the one a single thread makes.
+    thread_local std::vector<float> buffer;
+    std::vector<float> &values = buffer; // this thread's, for the chunks on the others
+    values.resize(samples.size());
+    sornscan::ForEachChunk(samples.size(), kSampleChunk, [&](size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k)
+            values[k] = imageValue(samples[k]);
+    });
+    for (size_t k = 0; k < samples.size(); ++k)
+        c.Add(samples[k].intensity, values[k], samples[k].weight);
     return c.Value();
 }
 
@@ -145,7 +166,7 @@ double RotationSearch::Correlation(const Rotation &rotation, const Level &level)
 
 void RotationSearch::Climb(const Rotation &base, std::array<double, 3> &angles, const Level &level,
                            double step, double finalStep, double &best,
-                           const std::function<bool()> &stopRequested, Spread spread) const {
+                           const std::function<bool()> &stopRequested) const {
     auto rotationOf = [&](const std::array<double, 3> &a) {
         return Rotation::FromAngles(a[0], a[1], a[2]) * base;
     };
@@ -158,6 +179,9 @@ void RotationSearch::Climb(const Rotation &base, std::array<double, 3> &angles, 
             return std::optional<std::array<double, 3>>{};
         return std::optional{trial};
     };
+    // A level whose correlations spread their own samples gains nothing from trials worked
+    // out ahead, which would be thrown away whenever an earlier one improves.
+    const bool spreadTrials = level.edgeSamples.size() < kSpreadSamples;
     best = Correlation(rotationOf(angles), level);
     for (int moves = 0; step >= finalStep && moves < kMaxMoves && !stopRequested(); ++moves) {
         bool improved = false;
@@ -169,7 +193,7 @@ void RotationSearch::Climb(const Rotation &base, std::array<double, 3> &angles, 
             for (int t = next; t < kTrials; ++t) {
                 if (auto trial = trialOf(t)) {
                     batch.emplace_back(t, *trial);
-                    if (spread == Spread::OneThread)
+                    if (!spreadTrials)
                         break;
                 }
             }
@@ -185,13 +209,13 @@ void RotationSearch::Climb(const Rotation &base, std::array<double, 3> &angles, 
                 improved = true;
                 return false;
             };
-            if (batch.size() == 1)
-                take(0, Correlation(rotationOf(batch[0].second), level));
-            else
-                sornscan::ForEachInOrder<double>(
-                    batch.size(),
-                    [&](size_t k) { return Correlation(rotationOf(batch[k].second), level); },
-                    take);
+            std::array<double, kTrials> values;
+            sornscan::ForEachChunk(batch.size(), 1, [&](size_t begin, size_t end) {
+                for (size_t k = begin; k < end; ++k)
+                    values[k] = Correlation(rotationOf(batch[k].second), level);
+            });
+            for (size_t k = 0; k < batch.size() && take(k, values[k]); ++k) {
+            }
         }
         if (!improved)
             step /= 2;
@@ -200,15 +224,14 @@ void RotationSearch::Climb(const Rotation &base, std::array<double, 3> &angles, 
 
 double RotationSearch::ClimbLevels(const Rotation &base, std::array<double, 3> &angles,
                                    size_t firstLevel, double finestStep,
-                                   const std::function<bool()> &stopRequested,
-                                   Spread spread) const {
+                                   const std::function<bool()> &stopRequested) const {
     double best = 0;
     for (size_t k = firstLevel; k < levels_.size(); ++k) {
         const Level &level = levels_[k];
         double pixel = 2 * std::numbers::pi / level.width;
         bool finest = k + 1 == levels_.size();
         Climb(base, angles, level, pixel, finest ? pixel * finestStep : pixel / 4, best,
-              stopRequested, spread);
+              stopRequested);
     }
     return best;
 }
@@ -259,8 +282,7 @@ Rotation RotationSearch::SearchAll(const std::function<bool()> &stopRequested,
         [&](size_t c) {
             Climbed climbed{{peaks[c] * sweepStep, 0, 0}, -2};
             if (!stopRequested())
-                climbed.value = ClimbLevels(Rotation{}, climbed.angles, first, 0.5, stopRequested,
-                                            Spread::OneThread);
+                climbed.value = ClimbLevels(Rotation{}, climbed.angles, first, 0.5, stopRequested);
             return climbed;
         },
         [&](size_t c, const Climbed &climbed) {
@@ -275,8 +297,7 @@ Rotation RotationSearch::SearchAll(const std::function<bool()> &stopRequested,
         });
     const Level &finest = levels_.back();
     double pixel = 2 * std::numbers::pi / finest.width;
-    Climb(Rotation{}, bestAngles, finest, pixel / 2, pixel * kFinestStep, bestValue, stopRequested,
-          Spread::EveryProcessor);
+    Climb(Rotation{}, bestAngles, finest, pixel / 2, pixel * kFinestStep, bestValue, stopRequested);
     progress(1);
     return Rotation::FromAngles(bestAngles[0], bestAngles[1], bestAngles[2]);
 }
@@ -285,7 +306,7 @@ Rotation RotationSearch::RefineFrom(const Rotation &start,
                                     const std::function<bool()> &stopRequested,
                                     const std::function<void(double)> &progress) const {
     std::array<double, 3> angles{0, 0, 0};
-    ClimbLevels(start, angles, 0, kFinestStep, stopRequested, Spread::EveryProcessor);
+    ClimbLevels(start, angles, 0, kFinestStep, stopRequested);
     progress(1);
     return Rotation::FromAngles(angles[0], angles[1], angles[2]) * start;
 }

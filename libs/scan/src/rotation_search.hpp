@@ -70,18 +70,13 @@ private:
                               const GreyImage &image);
     // What the search climbs: the edge correlation.
     double Correlation(const Rotation &rotation, const Level &level) const;
-    // Whether a climb may spread its trials over every processor: not from inside a job that
-    // already runs on them.
-    enum class Spread { OneThread, EveryProcessor };
     // Pattern search over heading, pitch and roll applied after base, from the given angles.
     void Climb(const Rotation &base, std::array<double, 3> &angles, const Level &level, double step,
-               double finalStep, double &best, const std::function<bool()> &stopRequested,
-               Spread spread) const;
+               double finalStep, double &best, const std::function<bool()> &stopRequested) const;
     // Climbs every level from firstLevel on, ending at finestStep pixels at the finest;
     // returns the correlation reached there.
     double ClimbLevels(const Rotation &base, std::array<double, 3> &angles, size_t firstLevel,
-                       double finestStep, const std::function<bool()> &stopRequested,
-                       Spread spread) const;
+                       double finestStep, const std::function<bool()> &stopRequested) const;
 
     std::vector<Level> levels_; // coarsest first
 };

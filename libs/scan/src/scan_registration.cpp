@@ -14,12 +14,12 @@ namespace {
 constexpr size_t kMinFinestPixels = 4000;
 
 // A power of two times the coarsest width, no finer than the image or the scan's points allow.
-int FinestWidth(const sornio::KespScanReader &reader, const RgbImage &image) {
+int FinestWidth(const sornio::KespScanReader &reader, ImageSize image) {
     sornio::ScanProperties properties;
     reader.GetScanInformation(properties);
     double spacing =
         std::max(std::fabs(properties.grid.firstStep), std::fabs(properties.grid.secondStep));
-    double cap = std::min<double>(kFinestSearchWidth, image.Width());
+    double cap = std::min<double>(kFinestSearchWidth, image.width);
     if (spacing > 0)
         // Two points a pixel at least, so that neighbouring pixels hold data; float steps
         // fall a little short.
@@ -49,8 +49,9 @@ ScanPanorama Coarsened(ScanPanorama panorama, double coarsening) {
 
 } // namespace
 
-Registration RegisterScan(const sornio::KespScanReader &reader, ImageLevels &levels,
-                          const RgbImage &image, const RegistrationRequest &request,
+Registration RegisterScan(const sornio::KespScanReader &reader, ImageSize imageSize,
+                          const std::function<ImageLevels *()> &levels,
+                          const RegistrationRequest &request,
                           const std::function<bool()> &stopRequested,
                           const std::function<void(double)> &progress) {
     Registration result;
@@ -60,11 +61,15 @@ Registration RegisterScan(const sornio::KespScanReader &reader, ImageLevels &lev
         progress(1);
         return result;
     }
-    ScanPanorama panorama = RenderScanPanorama(reader, FinestWidth(reader, image), stopRequested,
-                                               [&](double share) { progress(0.5 * share); });
+    ScanPanorama panorama =
+        RenderScanPanorama(reader, FinestWidth(reader, imageSize), stopRequested,
+                           [&](double share) { progress(0.5 * share); });
     if (stopRequested())
         return result;
-    RotationSearch search(Coarsened(std::move(panorama), request.coarsening), levels);
+    ImageLevels *image = levels();
+    if (!image)
+        return {};
+    RotationSearch search(Coarsened(std::move(panorama), request.coarsening), *image);
     auto searchProgress = [&](double share) { progress(0.5 + 0.5 * share); };
     Rotation rotation;
     if (request.start && request.useStartAsGiven)

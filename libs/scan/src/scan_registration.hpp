@@ -24,8 +24,11 @@ struct Registration {
     std::array<float, 4> scores{}; // as ColorizationData holds them
 };
 
-Registration RegisterScan(const sornio::KespScanReader &reader, ImageLevels &levels,
-                          const RgbImage &image, const RegistrationRequest &request,
+// imageSize: the panorama's, from its header; levels gives its grey levels once they are made,
+// or null when it could not be decoded, which leaves the scan unregistered.
+Registration RegisterScan(const sornio::KespScanReader &reader, ImageSize imageSize,
+                          const std::function<ImageLevels *()> &levels,
+                          const RegistrationRequest &request,
                           const std::function<bool()> &stopRequested,
                           const std::function<void(double)> &progress);
 

@@ -8,8 +8,10 @@
 #include <sornbase/sorn_exception.hpp>
 
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <numbers>
 #include <set>
@@ -17,6 +19,31 @@
 namespace {
 
 using namespace KespAlgo;
+
+// A JPEG whose header reads but whose pixels do not: libjpeg cannot turn CMYK into RGB.
+void WriteCmykJpeg(const std::string &path) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    FILE *file = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(file);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = 360;
+    info.image_height = 180;
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(360 * 4, 90);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows = row.data();
+        jpeg_write_scanlines(&info, &rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(file);
+}
 
 struct ReaderDeleter {
     void operator()(sornio::KespScanReader *r) const { DeleteScanHandler(r); }
@@ -101,6 +128,27 @@ TEST_F(ColorizationTask, HandsBackOneColouredSectorPerPatchAndTheScores) {
     EXPECT_EQ(list, std::vector<void *>{&tag_});
     task.ClearUserDataList();
     EXPECT_FALSE(task.GetUserDataList(list));
+}
+
+// The image is decoded while the scan is read: its failure still leaves no patch behind.
+TEST_F(ColorizationTask, AnImageWhosePixelsCannotBeDecodedLeavesEveryPatchUncoloured) {
+    WriteCmykJpeg(dir_.file("cmyk.jpg"));
+    Task task(Input(kOptionColorSectors | kOptionMatchScores, ColorizationParams::kModeColorize,
+                    dir_.file("cmyk.jpg")));
+    std::set<std::pair<uint32_t, uint32_t>> patches;
+    int scores = 0;
+    for (const auto &r : Drain(task)) {
+        if (auto *sector = dynamic_cast<ColorizedSector *>(r.get())) {
+            EXPECT_EQ(sector->state, ImageData::kNoRotation);
+            EXPECT_TRUE(sector->color.empty());
+            patches.insert({sector->line, sector->column});
+        } else if (auto *match = dynamic_cast<ColorizationData *>(r.get())) {
+            ++scores;
+            EXPECT_EQ(match->scores, (std::array<float, 4>{}));
+        }
+    }
+    EXPECT_EQ(patches.size(), 12u);
+    EXPECT_EQ(scores, 1);
 }
 
 TEST_F(ColorizationTask, StopsAndJoinsWhenDestroyedEarly) {
