@@ -9,9 +9,12 @@ namespace sornscan {
 
 namespace {
 
-// Data of fewer runs than a 64th of its bytes is compared run by run. Other data is kept only
-// when its encoding is 256 times shorter: made of long repeats, which decode in a fraction of
-// the time they take to encode. What is neither seldom recurs.
+// Data of fewer runs than a 64th of its bytes is compared run by run: runs of its own bytes,
+// or of each byte xor the one a kilobyte before, which catches data that repeats every
+// kilobyte or a part of one, as the derived planes of a regular grid's azimuths do. Other data
+// is kept only when its encoding is 256 times shorter: made of long repeats, which decode in
+// a fraction of the time they take to encode. What is neither seldom recurs.
+constexpr uint64_t kLags[] = {0, 1024};
 constexpr uint64_t kBytesPerRun = 64;
 constexpr uint64_t kShrinkage = 256;
 constexpr size_t kMostEntries = 1024;
@@ -62,7 +65,10 @@ void RepeatedEncodings::Encode(const uint8_t *data, uint64_t size, int level,
 
 void RepeatedEncodings::Keep(const Key &key, const uint8_t *data, const uint8_t *coded,
                              uint64_t codedSize) {
-    std::optional<ByteRuns> runs = ByteRuns::Of(data, key.size, key.size / kBytesPerRun);
+    std::optional<ByteRuns> runs;
+    for (uint64_t lag : kLags)
+        if (!runs && lag < key.size)
+            runs = ByteRuns::Of(data, key.size, lag, key.size / kBytesPerRun);
     if (!runs && codedSize > key.size / kShrinkage)
         return;
     auto copy = std::make_shared<const std::vector<uint8_t>>(coded, coded + codedSize);

@@ -21,32 +21,41 @@ std::vector<uint8_t> Bytes(const std::string &text) {
 }
 
 TEST(ByteRuns, HoldExactlyTheirBytes) {
-    std::string alternating;
+    std::string alternating, periodic;
     for (int k = 0; k < 50; ++k)
         alternating += "ab";
+    for (int k = 0; k < 3; ++k)
+        periodic += "abcdefghijklmnopqrstuvwxyz0123456789"; // 36 bytes
     struct Case {
         std::string data;
+        uint64_t lag;
         uint64_t mostRuns;
         bool held;
-    } cases[] = {{"", 0, true},
-                 {"a", 1, true},
-                 {"aaaabbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbc", 3, true},
-                 {"aaaabbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbc", 2, false},
-                 {"abababab", 8, true},
-                 {"abababab", 7, false},
-                 {std::string(37, 'x') + std::string(50, 'y') + "z", 3, true},
-                 {std::string(37, 'x') + std::string(50, 'y') + "z", 2, false},
-                 {alternating, 100, true},
-                 {alternating, 99, false}};
+    } cases[] = {{"", 0, 0, true},
+                 {"a", 0, 1, true},
+                 {"aaaabbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbc", 0, 3, true},
+                 {"aaaabbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbc", 0, 2, false},
+                 {"abababab", 0, 8, true},
+                 {"abababab", 0, 7, false},
+                 {std::string(37, 'x') + std::string(50, 'y') + "z", 0, 3, true},
+                 {std::string(37, 'x') + std::string(50, 'y') + "z", 0, 2, false},
+                 {alternating, 0, 100, true},
+                 {alternating, 0, 99, false},
+                 {alternating, 2, 3, true}, // "ab", then xors of zero
+                 {periodic, 36, 37, true},
+                 {periodic, 36, 36, false},
+                 {periodic, 0, 107, false}};
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.data + " in " + std::to_string(c.mostRuns) + " runs");
+        SCOPED_TRACE(c.data + " lag " + std::to_string(c.lag) + " in " +
+                     std::to_string(c.mostRuns) + " runs");
         std::vector<uint8_t> data = Bytes(c.data);
-        std::optional<ByteRuns> runs = ByteRuns::Of(data.data(), data.size(), c.mostRuns);
+        std::optional<ByteRuns> runs = ByteRuns::Of(data.data(), data.size(), c.lag, c.mostRuns);
         ASSERT_EQ(runs.has_value(), c.held);
         if (!runs)
             continue;
         EXPECT_TRUE(runs->Matches(data.data(), data.size()));
-        // Every byte changed in turn, at run ends and within runs, and one byte more or less.
+        // Every byte changed in turn, at run ends and within runs, before and after the lag,
+        // and one byte more or less.
         for (size_t k = 0; k < data.size(); ++k) {
             std::vector<uint8_t> changed = data;
             changed[k] ^= 1;
