@@ -42,7 +42,7 @@ struct Workspace {
     std::vector<uint32_t> owner;
 };
 
-constexpr size_t kLargestKeptWorkspace = size_t{1} << 20;
+constexpr size_t kLargestKeptWorkspace = size_t{1} << 18;
 
 std::unique_ptr<Workspace> &ThreadWorkspace() {
     thread_local std::unique_ptr<Workspace> workspace;
