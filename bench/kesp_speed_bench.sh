@@ -2,7 +2,10 @@
 # KespDownS and KespColor against their peers, each pair measured in this one run on the same
 # files (medians of REPEAT runs): recompression against cat and cp, and on 2 CPUs against all
 # of them; sampling and LZMA re-encoding against zstd -T0 -3 over the raw component bytes;
-# colorization on all CPUs against the same on one CPU (taskset).
+# colorization on all CPUs against the same on one CPU (taskset). One more row, for
+# information, gives LZMA re-encoding of the same scene with each point's angles off the grid
+# by up to a quarter step, as measured angles are: its theta and phi no longer repeat from patch
+# to patch.
 #
 # Usage: bench/kesp_speed_bench.sh [BIN_DIR] [WORK_DIR]
 #   BIN_DIR   the build's bin folder (default build/bin)
@@ -22,6 +25,7 @@ colorGrid="${KESPCOLOR_BENCH_GRID:-10000x4900}"
 panorama="${KESPCOLOR_BENCH_PANORAMA:-8000x4000}"
 cpus=$(nproc)
 scan="$work/scan-$grid.kesp"
+jittered="$work/jittered-$grid.kesp"
 hall="$work/hall-$colorGrid.kesp"
 image="$work/hall-$panorama.jpg"
 
@@ -46,12 +50,16 @@ row() { printf "%-34s %8.3f s   %-30s %8.3f s   ratio %s\n" "$1" "$2" "$3" "$4" 
     --scene hall --jpeg 1 > /dev/null
 [[ -f "$image" ]] || "$bin/kespfixture" panorama "$image" --size "$panorama" --scene hall \
     --heading 73 --pitch 3 --roll -2
-if [[ ! -f "$work/raw.all" ]]; then
-    "$bin/kespfixture" dump "$scan" "$work/raw"
-    cat "$work"/raw.range "$work"/raw.theta "$work"/raw.phi "$work"/raw.intensity \
-        "$work"/raw.color > "$work/raw.all"
-    rm -f "$work"/raw.range "$work"/raw.theta "$work"/raw.phi "$work"/raw.intensity "$work"/raw.color
-fi
+[[ -f "$jittered" ]] || "$bin/kespfixture" make "$jittered" --grid "$grid" --patch "$patch" \
+    --scene room --color 1 --jpeg 1 --codec zlib-td --dropout 0.03 --angle-jitter 0.5 > /dev/null
+# The raw component bytes of a scan, in one file for zstd.
+dumpRaw() {
+    "$bin/kespfixture" dump "$1" "$2"
+    cat "$2".range "$2".theta "$2".phi "$2".intensity "$2".color > "$2.all"
+    rm -f "$2".range "$2".theta "$2".phi "$2".intensity "$2".color
+}
+[[ -f "$work/jittered-raw.all" ]] || dumpRaw "$jittered" "$work/jittered-raw"
+[[ -f "$work/raw.all" ]] || dumpRaw "$scan" "$work/raw"
 cat "$scan" "$hall" "$work/raw.all" > /dev/null # every run starts from a warm cache
 echo "scan $grid ($(stat -c %s "$scan") bytes), raw components $(stat -c %s "$work/raw.all") bytes," \
     "colour scan $colorGrid, panorama $panorama, $cpus CPUs, median of $repeat"
@@ -70,6 +78,10 @@ tD6=$(seconds "$bin/KespDownS" "$scan" "$out" -d=6 -f)
 tC1=$(seconds "$bin/KespDownS" "$scan" "$out" -c=1)
 row "KespDownS -d=6 -f" "$tD6" "zstd -T0 -3 over raw" "$tZstd"
 row "KespDownS -c=1" "$tC1" "zstd -T0 -3 over raw" "$tZstd"
+cat "$jittered" "$work/jittered-raw.all" > /dev/null
+tZstdJittered=$(seconds zstd -T0 -3 -c "$work/jittered-raw.all")
+tC1Jittered=$(seconds "$bin/KespDownS" "$jittered" "$out" -c=1)
+row "KespDownS -c=1, angles off grid" "$tC1Jittered" "zstd -T0 -3 over its raw" "$tZstdJittered"
 
 # KespColor prints the time of its colorization (processor clock) last; the wall clock of
 # the whole run is what is compared.

@@ -3,7 +3,8 @@
 //
 //   kespfixture make OUT.kesp [--grid WxH] [--patch N] [--scene room|facade|hall] [--intensity 0|1]
 //                    [--color 0|1] [--dropout F] [--codec raw|zlib|lzma|zlib-td|lzma-td]
-//                    [--jpeg 0|1] [--previews 0|1] [--thumbnail 0|1] [--seed N] [--threads N]
+//                    [--angle-jitter F] [--jpeg 0|1] [--previews 0|1] [--thumbnail 0|1]
+//                    [--seed N] [--threads N]
 //   kespfixture dump IN.kesp PREFIX    writes PREFIX.range, .theta, .phi, .intensity, .color
 //   kespfixture panorama OUT.jpg [--size WxH] [--scene room|facade|hall] [--heading DEG]
 //                    [--pitch DEG] [--roll DEG] [--jpeg-level N]
@@ -97,6 +98,8 @@ FixtureRecipe ParseRecipe(int argc, char **argv, int first) {
             recipe.color = Flag(value);
         } else if (key == "--dropout") {
             recipe.dropoutFraction = std::stod(value);
+        } else if (key == "--angle-jitter") {
+            recipe.angleJitter = std::stod(value);
         } else if (key == "--codec") {
             if (!codecs.count(value))
                 throw std::invalid_argument("codec: " + value);

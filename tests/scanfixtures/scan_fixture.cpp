@@ -73,6 +73,10 @@ PatchBuffers MakePatch(const FixtureRecipe &recipe, const sornbase::GridTopology
             size_t k = r * side + c;
             double theta = grid.firstStart - static_cast<double>(i) * grid.firstStep;
             double phi = grid.secondStart + static_cast<double>(j) * grid.secondStep;
+            if (recipe.angleJitter > 0) {
+                theta += recipe.angleJitter * (Noise(i, j, recipe.seed + 1) - 0.5) * grid.firstStep;
+                phi += recipe.angleJitter * (Noise(i, j, recipe.seed + 2) - 0.5) * grid.secondStep;
+            }
             b.theta[k] = static_cast<float>(theta);
             b.phi[k] = static_cast<float>(phi);
             SurfaceSample s = scene.Trace(theta, phi);

@@ -25,6 +25,9 @@ struct FixtureRecipe {
     bool intensity = true;
     bool color = false;
     double dropoutFraction = 0.02; // points without a return besides the scene's own
+    // Each point's angles off the grid by up to half this share of a step either way, as a
+    // scanner's measured angles are; 0: exactly on the grid.
+    double angleJitter = 0;
     bool previews = true;
     bool thumbnail = true;
     FixtureCodec codec = FixtureCodec::ZLibTransposeDerive;
