@@ -167,15 +167,16 @@ private:
         // The image is decoded beside the reading of the first scan's panorama.
         kespalgo::PanoramaLoad image(job_.params.imagePath, kespalgo::kFinestSearchWidth);
         SetProgress(5);
+        // The failure is shown once, where the image is first needed.
         bool failureShown = false;
-        auto levels = [&]() -> kespalgo::ImageLevels * {
-            kespalgo::ImageLevels *levels = image.Levels();
-            if (!levels && job_.verbose && !failureShown) {
+        auto shown = [&](auto *decoded) {
+            if (!decoded && job_.verbose && !failureShown) {
                 std::cout << image.Failure() << std::endl;
                 failureShown = true;
             }
-            return levels;
+            return decoded;
         };
+        auto levels = [&] { return shown(image.Levels()); };
         auto stopRequested = [&] { return stop.stop_requested(); };
 
         for (size_t s = 0; s < job_.scans.size() && !stop.stop_requested(); ++s) {
@@ -209,7 +210,7 @@ private:
             if (s + 1 == job_.scans.size())
                 image.DropLevels();
             if (colorize && (job_.options & kOptionColorSectors))
-                ColourScan(scan, registration, image.Image(), stop,
+                ColourScan(scan, registration, shown(image.Image()), stop,
                            base + perScan * registrationShare, perScan * (1 - registrationShare));
         }
     }

@@ -3,7 +3,7 @@
 // between a setjmp and its jump.
 #include "panorama_image.hpp"
 
-#include "in_order.hpp"
+#include "parallel_chunks.hpp"
 
 #include <platform/regular_file.hpp>
 #include <sornbase/sorn_exception.hpp>
@@ -172,22 +172,16 @@ GreyImage Luminance(const RgbImage &image, int largestWidth) {
     const float share = 1.0f / static_cast<float>(factor * factor);
     // Bands of result rows are summed on every processor; each cell adds its pixels in the
     // order one thread adds them, so the levels are the same.
-    constexpr int kBandRows = 16;
-    const int bands = (grey.height + kBandRows - 1) / kBandRows;
-    sornscan::ForEachInOrder<bool>(
-        static_cast<size_t>(bands),
-        [&](size_t band) {
-            const int first = static_cast<int>(band) * kBandRows;
-            const int last = std::min(grey.height, first + kBandRows);
-            for (int y = first * factor; y < last * factor; ++y)
+    constexpr size_t kBandRows = 16;
+    sornscan::ForEachChunk(
+        static_cast<size_t>(grey.height), kBandRows, [&](size_t first, size_t last) {
+            for (int y = static_cast<int>(first) * factor; y < static_cast<int>(last) * factor; ++y)
                 for (int x = 0; x < grey.width * factor; ++x) {
                     const uint8_t *p = image.Pixel(x, y);
                     grey.values[static_cast<size_t>(y / factor) * grey.width + x / factor] +=
                         share * (0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]);
                 }
-            return true;
-        },
-        [](size_t, bool) { return true; });
+        });
     return grey;
 }
 
